@@ -1,0 +1,24 @@
+// The screen, the two screen-sized buffers and the whole-screen copies.
+#pragma once
+
+#include <cstdint>
+
+namespace tangleroo {
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
+
+// The playfield without moving figures, and the title picture; obtained at start-up,
+// released at the end of main.
+extern uint8_t* BackgroundBuffer;
+extern uint8_t* PictureBuffer;
+
+// Video memory of mode 13h.
+uint8_t* screen();
+
+void setVideoMode(uint8_t mode);
+void showPlayfield();
+void fillScreen(uint8_t index);
+
+}  // namespace tangleroo

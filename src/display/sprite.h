@@ -1,0 +1,23 @@
+// The drawing convention of every moving figure: a non-zero image byte is written to the
+// screen, a zero byte lets the background buffer's pixel show; erasing copies pixels back
+// from the background buffer. Nothing here writes the background buffer.
+#pragma once
+
+#include <cstdint>
+
+namespace tangleroo {
+
+// Which limits a figure applies: rows 8..199 (below the status line), columns 0..319.
+enum Clip : uint8_t {
+    kClipNone = 0,
+    kClipRows = 1,
+    kClipColumns = 2,
+    kClipBoth = kClipRows | kClipColumns,
+};
+
+// Draws an image `width` pixels wide and `height` high with its top-left corner at (x, y).
+void drawImage(int x, int y, const uint8_t* image, int width, int height, Clip clip);
+// Restores a box of the screen from the background buffer.
+void restoreBox(int x, int y, int width, int height, Clip clip);
+
+}  // namespace tangleroo

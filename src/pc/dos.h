@@ -1,0 +1,104 @@
+// The DOS-era services the game calls, by their DOS meaning: video BIOS, VGA memory and DAC,
+// console text (stdio and conio), keyboard, INT 33h mouse driver, PC speaker, BIOS clock,
+// calendar. Each call reaches the PC that is running now (pc::Machine::current()); the game
+// includes this header and nothing from the hosts.
+//
+// Cost model: every call here costs one quantum (1 microsecond) of PC time, except where
+// noted (delay, spin, the whole-tick mouse reset), and may let the host act at that moment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pc {
+
+// ---- Program -------------------------------------------------------------------------
+// Ends the program at once with this exit status, as DOS exit() did. Unwinds to the
+// launcher (it throws pc::ProgramExit), so nothing after the call runs.
+[[noreturn]] void exitProgram(int status);
+
+// ---- Video BIOS (INT 10h) and VGA memory ---------------------------------------------
+constexpr uint8_t kModeText40 = 0x01;
+constexpr uint8_t kModeText80 = 0x03;
+constexpr uint8_t kModeGraphics = 0x13;
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kVgaBytes = kScreenWidth * kScreenHeight;
+
+// INT 10h AH=00h. Clears the screen; mode 13h also loads the BIOS default DAC table.
+void setVideoMode(uint8_t mode);
+// Segment A000h in mode 13h: 64000 bytes, pixel (x, y) at 320 y + x. Always valid; the
+// game writes it directly. Free of cost (memory, not a service).
+uint8_t* vgaMemory();
+// INT 10h AX=1012h: load `count` DAC registers from `first`, 3 bytes (r, g, b) each; the
+// DAC keeps the low six bits of every byte.
+void setDacBlock(int first, int count, const uint8_t* rgb);
+
+// ---- Console: DOS standard output (stdio) ---------------------------------------------
+// printf on the standard output at the text cursor. Supports %d %i %u %lu %ld %s %c %x %%
+// with widths and the '-' flag. In mode 13h each character goes through the BIOS teletype
+// (index 7 on a cell painted 0); in the text modes it keeps each cell's attribute.
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// fflush(stdin): drops what the standard input stream has buffered from line input.
+void flushStdin();
+// scanf("%i", &value) on the standard input stream, which is filled by the console's line
+// input (echoed at the cursor, DOS editing, ended by Enter). Skips leading white space,
+// empty lines included; accepts a sign, then decimal, octal after 0, hexadecimal after
+// 0x. Returns 1 when a number was converted; 0 when the input does not begin with one
+// (the offending text stays buffered, as with the C library).
+int scanfInt(int* value);
+
+// ---- Console: conio (direct console text) ---------------------------------------------
+void gotoxy(int column, int row);  // cells from 1
+int wherex();
+int wherey();
+void textcolor(int color);          // 0..15, +128 blink
+void textbackground(int color);     // 0..7
+void clrscr();                      // clears with the current attribute, cursor to 1,1
+void clreol();                      // clears from the cursor to the end of its row
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes one character with the current attribute at the cursor (conio putch).
+void putch(int character);
+
+// ---- Keyboard (BIOS buffer through conio) ----------------------------------------------
+// kbhit: is a key waiting? getch: read one without echo, waiting if need be. Printable
+// keys give their code page 437 code; an extended key gives 0, then its scan code.
+bool kbhit();
+int getch();
+
+// ---- Mouse driver (INT 33h) ----------------------------------------------------------
+struct MouseRegs {
+    uint16_t ax = 0;
+    uint16_t bx = 0;
+    uint16_t cx = 0;
+    uint16_t dx = 0;
+};
+// One call of the driver with the function number in ax; results come back in the same
+// registers. With no driver installed every call leaves the registers as they were
+// (function 00h then reports ax = 0).
+void int33(MouseRegs& regs);
+
+// ---- PC speaker ----------------------------------------------------------------------
+// sound(hz): program the PIT with divisor 1193180 / hz and switch the speaker on; the
+// speaker then sounds 1193182 / divisor Hz. Does nothing for hz <= 18. nosound: off.
+void sound(unsigned hz);
+void nosound();
+// Blocking wait of `ms` milliseconds of PC time.
+void delay(unsigned ms);
+
+// ---- Clock ---------------------------------------------------------------------------
+// The BIOS tick count at 0040:006C, 1193182 / 65536 ticks a second.
+uint32_t biosTicks();
+// One iteration of a busy wait: costs one quantum and does nothing else.
+void spin();
+// time(NULL): calendar seconds.
+int64_t calendarSeconds();
+struct Date {
+    int year = 0;   // e.g. 2000
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+};
+// getdate(): the system date.
+Date systemDate();
+
+}  // namespace pc
