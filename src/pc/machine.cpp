@@ -83,10 +83,7 @@ uint8_t Machine::readKeyCode()
     return keyboard_.readCode();
 }
 
-int64_t Machine::calendarSeconds() const
-{
-    return epochSeconds_ + static_cast<int64_t>(nowUs_ / 1000000);
-}
+int64_t Machine::calendarSeconds() const { return epochSeconds_ + static_cast<int64_t>(nowUs_ / 1000000); }
 
 bool Machine::pressKey(KeyPress key)
 {

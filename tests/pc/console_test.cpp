@@ -288,18 +288,12 @@ TEST(LineInput, ScanfIntReadsNumbersTheWayPercentIDoes)
         const char* left;  // what stays buffered
     };
     const Case cases[] = {
-        {"123", 1, 123, "\n"},
-        {"  -45 6", 1, -45, " 6\n"},
-        {"+7x", 1, 7, "x\n"},
-        {"010", 1, 8, "\n"},
-        {"09", 1, 0, "9\n"},
-        {"0x1F", 1, 31, "\n"},
-        {"0XaZ", 1, 10, "Z\n"},
-        {"0xg", 1, 0, "xg\n"},
-        {"0", 1, 0, "\n"},
-        {"-2147483649", 1, -2147483647 - 1, "\n"},
-        {"abc", 0, -1, "abc\n"},
-        {"-x", 0, -1, "-x\n"},
+        {"123", 1, 123, "\n"},   {"  -45 6", 1, -45, " 6\n"},
+        {"+7x", 1, 7, "x\n"},    {"010", 1, 8, "\n"},
+        {"09", 1, 0, "9\n"},     {"0x1F", 1, 31, "\n"},
+        {"0XaZ", 1, 10, "Z\n"},  {"0xg", 1, 0, "xg\n"},
+        {"0", 1, 0, "\n"},       {"-2147483649", 1, -2147483647 - 1, "\n"},
+        {"abc", 0, -1, "abc\n"}, {"-x", 0, -1, "-x\n"},
     };
     for (const Case& c : cases) {
         std::vector<pc::KeyPress> keys = typed(c.line);
