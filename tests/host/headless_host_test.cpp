@@ -247,6 +247,25 @@ TEST(HeadlessHost, OutputThatCannotBeWrittenEndsTheRunWithStatusTwo)
     EXPECT_NE(run.errors.find("cannot write the sound log 'no/such/dir/sound.log'"), std::string::npos);
 }
 
+TEST(HeadlessHost, EpochAndNoMouseOptionsReachThePc)
+{
+    HeadlessDirectory dir;
+    const auto calendar = [] {
+        pc::delay(2000);
+        const pc::Date date = pc::systemDate();
+        return static_cast<int>(pc::calendarSeconds() - 1709164800) + date.day;
+    };
+    EXPECT_EQ(dir.run("wait 5000\n", calendar, {"--epoch", "1709164800"}).status, 2 + 29);
+    EXPECT_EQ(dir.run("wait 5000\n", calendar).status, 946728002 - 1709164800 + 1);
+    const auto reset = [] {
+        pc::MouseRegs regs{0x00};
+        pc::int33(regs);
+        return static_cast<int>(regs.ax);
+    };
+    EXPECT_EQ(dir.run("wait 10\n", reset, {"--no-mouse"}).status, 0);
+    EXPECT_EQ(dir.run("wait 100\n", reset).status, 0xFFFF);  // the reset lasts a tick
+}
+
 TEST(HeadlessHost, AGameStateThatIsNotAnObjectIsReported)
 {
     HeadlessDirectory dir;
