@@ -15,7 +15,8 @@ namespace {
 constexpr char kDefaultName[] = "---";
 constexpr uint32_t kDefaultScore = 0;
 constexpr int16_t kDefaultLevel = 1;
-constexpr char kDefaultDate[] = "??/??/??";
+// Escaped so that no compiler takes "??/" for a trigraph.
+constexpr char kDefaultDate[] = "?\?/?\?/?\?";
 static_assert(sizeof kDefaultName == sizeof HighScoreTable{}.names[0]);
 static_assert(sizeof kDefaultDate == sizeof HighScoreTable{}.dates[0]);
 

@@ -1,4 +1,6 @@
-#include <cstdio>
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
@@ -8,16 +10,25 @@ namespace tangleroo {
 
 namespace {
 
-// Row `to` takes row `from`. The texts go through the right-aligning formats, so a short
-// one (from a short file) arrives padded with leading spaces to its full length.
+// The text right-aligned in its field, as "%3s" or "%8s" writes it: a short one (from a
+// short file) arrives padded with leading spaces to its full length. Reads stay within
+// the field even if its terminator were missing.
+template <std::size_t N>
+void copyRightAligned(char (&to)[N], const char (&from)[N])
+{
+    const auto length = static_cast<std::size_t>(std::find(from, from + N - 1, '\0') - from);
+    const std::size_t padding = N - 1 - length;
+    std::memset(to, ' ', padding);
+    std::memcpy(to + padding, from, length);
+    to[N - 1] = '\0';
+}
+
 void copyRow(int to, int from)
 {
-    std::snprintf(highScores.names[to], sizeof highScores.names[to], "%3s",
-                  highScores.names[from]);
+    copyRightAligned(highScores.names[to], highScores.names[from]);
     highScores.scores[to] = highScores.scores[from];
     highScores.levels[to] = highScores.levels[from];
-    std::snprintf(highScores.dates[to], sizeof highScores.dates[to], "%8s",
-                  highScores.dates[from]);
+    copyRightAligned(highScores.dates[to], highScores.dates[from]);
 }
 
 }  // namespace
