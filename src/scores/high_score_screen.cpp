@@ -45,11 +45,15 @@ void waitForEscape()
     }
 }
 
-// Month, day and the year's last two digits, each right-aligned in two places.
+// Month, day and the year's last two digits, each right-aligned in two places. A calendar
+// gone wrong could give wider numbers; the field still gets only its eight characters.
 void writeTodaysDate(char (&date)[9])
 {
     const pc::Date today = pc::systemDate();
-    std::snprintf(date, sizeof date, "%2i/%2i/%2i", today.month, today.day, today.year % 100);
+    char text[40];
+    std::snprintf(text, sizeof text, "%2i/%2i/%2i", today.month, today.day, today.year % 100);
+    std::memcpy(date, text, sizeof date - 1);
+    date[sizeof date - 1] = '\0';
 }
 
 }  // namespace
