@@ -17,7 +17,7 @@ void drawMushroom(Canvas& canvas, int cx, int baseY, int size)
     for (int y = static_cast<int>(stemTop); y < baseY; ++y) {
         for (int x = static_cast<int>(cx - stemHalf); x <= static_cast<int>(cx + stemHalf); ++x) {
             const double u = (x + 0.5 - cx) / stemHalf;
-            canvas.plot(x, y, shade(kBlackToWhite, static_cast<int>(14 - 6 * (u + 1) / 2 * 1.5)));
+            canvas.plot(x, y, shade(kBlueToWhite, static_cast<int>(14 - 4.5 * (u + 1))));
         }
     }
     const double capCy = stemTop + 1;
@@ -36,26 +36,26 @@ void drawMushroom(Canvas& canvas, int cx, int baseY, int size)
 
 void drawMillipedeSegment(Canvas& canvas, double cx, double cy, bool legsForward)
 {
-    const uint8_t legColour = shade(kBlackToGreen, 8);
+    const uint8_t legColour = shade(kBlackToGreen, 13);
     const int lean = legsForward ? -2 : 2;
     for (const int side : {-1, 1}) {
         const int x = static_cast<int>(cx) + side * 3;
         canvas.line(x, static_cast<int>(cy) + 4, x + lean, static_cast<int>(cy) + 9, legColour);
     }
-    shadedEllipse(canvas, cx, cy, 6.8, 6.2, kGreen);
+    shadedEllipse(canvas, cx, cy, 6.8, 6.2, kRed);
 }
 
 void drawMillipedeHead(Canvas& canvas, double cx, double cy, bool facingLeft)
 {
     const int dir = facingLeft ? -1 : 1;
-    const uint8_t antenna = shade(kYellowToGreen, 4);
+    const uint8_t antenna = shade(kBlackToGreen, 13);
     canvas.line(static_cast<int>(cx) + dir * 3, static_cast<int>(cy) - 5, static_cast<int>(cx) + dir * 8,
                 static_cast<int>(cy) - 11, antenna);
     canvas.line(static_cast<int>(cx) + dir * 6, static_cast<int>(cy) - 3, static_cast<int>(cx) + dir * 12,
                 static_cast<int>(cy) - 8, antenna);
-    canvas.plot(static_cast<int>(cx) + dir * 8, static_cast<int>(cy) - 12, shade(kWhiteToYellow, 12));
-    canvas.plot(static_cast<int>(cx) + dir * 12, static_cast<int>(cy) - 9, shade(kWhiteToYellow, 12));
-    shadedEllipse(canvas, cx, cy, 7.5, 7.0, kYellow);
+    canvas.plot(static_cast<int>(cx) + dir * 8, static_cast<int>(cy) - 12, shade(kGreenToWhite, 8));
+    canvas.plot(static_cast<int>(cx) + dir * 12, static_cast<int>(cy) - 9, shade(kGreenToWhite, 8));
+    shadedEllipse(canvas, cx, cy, 7.5, 7.0, kCyan);
     // Eyes looking the way it goes, and a grin of mandibles.
     for (const double ex : {dir * 1.5, dir * 5.0}) {
         flatEllipse(canvas, cx + ex, cy - 2, 1.6, 2.0, kWhite);
