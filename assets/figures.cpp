@@ -150,6 +150,21 @@ void drawMosquito(Canvas& canvas, int cx, int cy)
     canvas.line(cx, cy - 5, cx, cy - 11, shade(kBlackToWhite, 12));
 }
 
+void drawBeetle(Canvas& canvas, int cx, int cy)
+{
+    const uint8_t leg = shade(kBlackToWhite, 7);
+    for (const int side : {-1, 1}) {
+        for (const int along : {-4, 0, 4}) {
+            canvas.line(cx + along, cy + side * 3, cx + along + along / 2 + side, cy + side * 8, leg);
+        }
+    }
+    canvas.line(cx - 9, cy - 1, cx - 14, cy - 4, leg);
+    canvas.line(cx - 9, cy + 1, cx - 14, cy + 4, leg);
+    shadedEllipse(canvas, cx - 8, cy, 3.0, 3.0, kGrey);
+    shadedEllipse(canvas, cx + 1, cy, 8.0, 6.0, kGreen);
+    canvas.line(cx - 5, cy, cx + 8, cy, shade(kBlackToGreen, 3));
+}
+
 void drawShooter(Canvas& canvas, int cx, int baseY, int shotTop)
 {
     for (int y = shotTop; y < baseY - 14; ++y) {
