@@ -167,13 +167,31 @@ void drawBeetle(Canvas& canvas, int cx, int cy)
 
 void drawShooter(Canvas& canvas, int cx, int baseY, int shotTop)
 {
-    for (int y = shotTop; y < baseY - 14; ++y) {
-        canvas.plot(cx, y, shade(kWhiteToYellow, 12));
-        canvas.plot(cx + 1, y, shade(kWhiteToYellow, 4));
+    // The shot: a bolt of the red ramp with a hot tip.
+    for (int y = shotTop; y < baseY - 17; ++y) {
+        canvas.plot(cx, y, shade(kRedToWhite, 2));
+        canvas.plot(cx + 1, y, shade(kBlackToRed, 11));
     }
-    shadedEllipse(canvas, cx + 0.5, shotTop, 2.0, 3.0, kGrey);
-    shadedEllipse(canvas, cx + 0.5, baseY - 5, 7.0, 5.0, kBlue);
-    shadedEllipse(canvas, cx + 0.5, baseY - 11, 2.8, 4.0, kGrey);
+    canvas.fillRect(cx, shotTop - 2, cx + 1, shotTop, shade(kWhiteToYellow, 6));
+    // Spread legs of the blue ramp, lighter toward the top, with the bolt loaded between them.
+    constexpr int kHeight = 16;
+    for (int row = 0; row < kHeight; ++row) {
+        const int y = baseY - kHeight + row;
+        const int spread = row * 9 / kHeight;
+        const uint8_t leg = shade(kBlueToWhite, 12 - row * 10 / kHeight);
+        for (const int side : {-1, 1}) {
+            const int x = side < 0 ? cx - spread : cx + 1 + spread;
+            canvas.plot(x, y, leg);
+            canvas.plot(x + side, y, leg);
+            if (row > 4 && row < 11) canvas.plot(x - side, y, leg);
+        }
+        if (row >= 6 && row <= 8) canvas.fillRect(cx - spread + 1, y, cx + spread, y, leg);
+        if (row < 12) {
+            const uint8_t bolt = shade(kBlackToRed, 15 - (row % 6));
+            canvas.plot(cx, y, row < 2 ? shade(kRedToWhite, 8) : bolt);
+            canvas.plot(cx + 1, y, bolt);
+        }
+    }
 }
 
 }  // namespace title_art
