@@ -24,7 +24,9 @@ std::unique_ptr<std::FILE, FileCloser> fileOf(const std::vector<uint8_t>& bytes)
 {
     std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
     EXPECT_NE(file, nullptr);
-    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file.get()), bytes.size());
+    if (!bytes.empty()) {
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file.get()), bytes.size());
+    }
     std::rewind(file.get());
     return file;
 }
