@@ -93,10 +93,12 @@ public:
     void speakerChanged(const host::SpeakerState& state);
 
 private:
-    // Polls in a row with no input between them before the PC counts as idle. Any number
-    // above one is exact (a poll can only see something new after input), so this only
-    // spares the host a call for a program that polls once and then does other work.
-    static constexpr int kIdlePolls = 8;
+    // Polls in a row with no input between them before the PC counts as idle. A program may
+    // ask about several things in turn, and what a poll sees can depend on what it asks: a
+    // click-region wait asks about one region after another, up to fourteen, while a button
+    // is held, and finds the press only when it reaches the region that holds it. So the run
+    // must be longer than any such round of questions; the polls cost a microsecond each.
+    static constexpr int kIdlePolls = 1000;
 
     Machine();
     void reachDeadline();
