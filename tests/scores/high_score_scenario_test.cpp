@@ -24,6 +24,9 @@ using testing::ScenarioRun;
 using testing::Screenshot;
 using Rgb = std::array<uint8_t, 3>;
 
+// The picture that the build draws; the program will not start without it.
+std::filesystem::path titlePicture() { return TANGLEROO_TITLE_PICTURE; }
+
 // 5 November 2031, noon: a date with one two-digit and one one-digit number.
 const std::vector<std::string> kArgs = {"--epoch", "1951646400"};
 constexpr char kToday[] = "11/ 5/31";
@@ -83,7 +86,7 @@ std::array<uint32_t, kHighScoreRows> allScores(uint32_t score)
 
 ScenarioRun runWithScores(const std::string& script, const HighScoreTable& table)
 {
-    return runScenario(script, {.files = {fixture("display/tangl102.pic")},
+    return runScenario(script, {.files = {titlePicture()},
                                 .contents = {{"tangl.dat", fileOf(table)}},
                                 .args = kArgs});
 }
@@ -151,7 +154,8 @@ protected:
     {
         gameScript_ = readText(fixture("scores/short_game.script"));
         const ScenarioRun run = runScenario(gameScript_ + "dump after.json\n",
-                                            {.files = {fixture("display/tangl102.pic")},
+                                            {.files = {titlePicture()},
+                                             .contents = {},
                                              .args = kArgs});
         const nlohmann::json over = run.dump("over.json");
         score_ = over["game"]["score"].get<uint32_t>();
@@ -231,9 +235,12 @@ TEST_F(HighScoreGameTest, EqualScoresPlaceTheNewOneBelow)
         scores[i] = score_ + 5 - static_cast<uint32_t>(i);
     }
     const HighScoreTable before = namedRows(scores);
-    const ScenarioRun run = playWithScores(before, "type ABC\nkey enter\nkey enter\nwait 200\n"
-                                                   "dump saved.json\nkey esc\nwait 1000\n"
-                                                   "dump menu.json\n");
+    // The two pictures of the name field are half a blink period (457 ms) apart.
+    const ScenarioRun run = playWithScores(before, "type AB\nwait 100\nscreenshot blink1.png\n"
+                                                   "wait 229\nscreenshot blink2.png\n"
+                                                   "type C\nkey enter\nkey enter\nwait 200\n"
+                                                   "screenshot saved.png\ndump saved.json\n"
+                                                   "key esc\nwait 1000\ndump menu.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     const HighScoreTable after = tableOf(run.file("tangl.dat"));
     for (int row = 0; row <= 5; ++row) {
@@ -251,6 +258,27 @@ TEST_F(HighScoreGameTest, EqualScoresPlaceTheNewOneBelow)
     }
     EXPECT_EQ(screenRow(saved, 25), "    ESC=exit                            ");
     EXPECT_EQ(run.dump("menu.json")["videoMode"], 0x13);
+
+    // While it is edited the new row is red on light grey, and only its name blinks.
+    const Screenshot blink1 = run.screenshot("blink1.png");
+    const Screenshot blink2 = run.screenshot("blink2.png");
+    const std::set<Rgb> redOnGrey{kRed, kLightGrey};
+    EXPECT_EQ(cellColours(blink1, 2, 10), redOnGrey);
+    EXPECT_EQ(cellColours(blink2, 2, 10), redOnGrey);
+    EXPECT_EQ(cellColours(blink1, 13, 10), (std::set<Rgb>{kLightGrey}));
+    std::set<Rgb> nameColours = cellColours(blink1, 5, 10);
+    nameColours.merge(cellColours(blink2, 5, 10));
+    EXPECT_EQ(nameColours, redOnGrey);
+    EXPECT_NE(cellColours(blink1, 5, 10), cellColours(blink2, 5, 10));
+    EXPECT_EQ(cellColours(blink1, 5, 11), (std::set<Rgb>{kBlue, kCyan}));
+
+    // Once saved it is red on cyan, and the hint white on red.
+    const Screenshot shot = run.screenshot("saved.png");
+    EXPECT_EQ(cellColours(shot, 2, 10), (std::set<Rgb>{kRed, kCyan}));
+    EXPECT_EQ(cellColours(shot, 5, 10), (std::set<Rgb>{kRed, kCyan}));
+    EXPECT_EQ(cellColours(shot, 2, 9), (std::set<Rgb>{kBlue, kCyan}));
+    EXPECT_EQ(cellColours(shot, 5, 25), (std::set<Rgb>{kWhite, kRed}));
+    EXPECT_EQ(cellColours(shot, 4, 25), (std::set<Rgb>{kBrown}));
 }
 
 TEST_F(HighScoreGameTest, BestScoreTakesTheTopAndTheTwentiethRowDropsOff)
