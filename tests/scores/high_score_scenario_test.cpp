@@ -12,6 +12,7 @@
 
 #include "scores/high_score_file.h"
 #include "scores/high_score_layout.h"
+#include "pc/font.h"
 #include "support/scenario.h"
 
 namespace tangleroo {
@@ -139,6 +140,32 @@ std::set<Rgb> cellColours(const Screenshot& shot, int column, int row)
     return colours;
 }
 
+// Text that DOS printed in the graphics mode, read back from its cells: set font bits are
+// index 7 there, clear ones index 0.
+std::string printedText(const Screenshot& shot, int column, int row, int count)
+{
+    std::string text;
+    for (int cell = column; cell < column + count; ++cell) {
+        pc::Glyph seen{};
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                if (shot.at((cell - 1) * 8 + x, (row - 1) * 8 + y) == 7) {
+                    seen[y] |= static_cast<uint8_t>(0x80 >> x);
+                }
+            }
+        }
+        char character = '?';
+        for (int code = 32; code < 127; ++code) {
+            if (pc::fontGlyph(static_cast<uint8_t>(code)) == seen) {
+                character = static_cast<char>(code);
+                break;
+            }
+        }
+        text.push_back(character);
+    }
+    return text;
+}
+
 constexpr Rgb kBlue = {0, 0, 170};
 constexpr Rgb kCyan = {0, 170, 170};
 constexpr Rgb kRed = {170, 0, 0};
@@ -226,6 +253,20 @@ TEST(HighScoreList, MenuChoiceShowsTheListUntilEscape)
     EXPECT_EQ(run.dump("still.json")["videoMode"], 1);
     EXPECT_EQ(run.dump("menu.json")["videoMode"], 0x13);
     EXPECT_EQ(run.file("tangl.dat"), fileOf(table));
+}
+
+TEST(HighScoreList, BestScoreIsOnTheStatusLineOfEveryGame)
+{
+    std::array<uint32_t, kHighScoreRows> scores = allScores(7);
+    scores[0] = 4294967295u;
+    const ScenarioRun run = runWithScores("wait 1000\nclick 120 188\nwait 1000\n"
+                                          "screenshot game.png\nkey esc\nwait 300\nkey space\n"
+                                          "wait 300\nclick 120 188\nwait 1000\n"
+                                          "screenshot again.png\n",
+                                          namedRows(scores));
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(printedText(run.screenshot("game.png"), 20, 1, 14), "HI:4294967295 ");
+    EXPECT_EQ(printedText(run.screenshot("again.png"), 20, 1, 14), "HI:4294967295 ");
 }
 
 TEST_F(HighScoreGameTest, EqualScoresPlaceTheNewOneBelow)
