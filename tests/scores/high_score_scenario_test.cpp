@@ -197,9 +197,10 @@ protected:
         ASSERT_TRUE(listShown_);
     }
 
-    static ScenarioRun playWithScores(const HighScoreTable& table, const std::string& tail)
+    static ScenarioRun playWithScores(const HighScoreTable& table, const std::string& tail,
+                                      const std::string& before = {})
     {
-        return runWithScores(gameScript_ + tail, table);
+        return runWithScores(before + gameScript_ + tail, table);
     }
 
     static std::string gameScript_;
@@ -341,6 +342,34 @@ TEST_F(HighScoreGameTest, ScoreNotAboveTheLastRowShowsNoScreen)
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     EXPECT_EQ(run.dump("after.json")["videoMode"], 0x13);
     EXPECT_EQ(run.file("tangl.dat"), fileOf(before));
+}
+
+TEST_F(HighScoreGameTest, OnlyAGameWithTheDefaultRulesEntersTheList)
+{
+    struct Case {
+        const char* setting;
+        int value;
+        const char* options;
+    };
+    // Each changes one setting on the options screen before the game.
+    const Case cases[] = {
+        {"invincible", 0, "click 60 51\n"},
+        {"difficultyLevel", 2, "click 80 43\ntype 2\nkey enter\n"},
+        {"numPlayers", 7, "click 100 67\ntype 7\nkey enter\n"},
+    };
+    const HighScoreTable before = namedRows(allScores(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const std::string options =
+            std::string("wait 1000\nclick 40 188\nwait 500\n") + c.options + "click 40 187\n";
+        const ScenarioRun run = playWithScores(before, "dump after.json\n", options);
+        ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+        const nlohmann::json over = run.dump("over.json");
+        EXPECT_EQ(over["game"][c.setting], c.value);
+        EXPECT_GT(over["game"]["score"].get<uint32_t>(), 0u);
+        EXPECT_EQ(run.dump("after.json")["videoMode"], 0x13);
+        EXPECT_EQ(run.file("tangl.dat"), fileOf(before));
+    }
 }
 
 TEST_F(HighScoreGameTest, NothingIsSavedBeforeBothFieldsAreDone)
