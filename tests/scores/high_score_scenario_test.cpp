@@ -235,6 +235,11 @@ TEST(HighScoreList, MenuChoiceShowsTheListUntilEscape)
     }
     EXPECT_EQ(screenRow(list, 24), std::string(40, ' '));
     EXPECT_EQ(screenRow(list, 25), "    ESC=exit                            ");
+    const nlohmann::json& dumped = list["game"]["highScores"];
+    EXPECT_EQ(dumped["names"][19], "R20");
+    EXPECT_EQ(dumped["scores"][0], 4294967295u);
+    EXPECT_EQ(dumped["levels"][19], 29);
+    EXPECT_EQ(dumped["dates"][0], " 1/ 1/80");
 
     const Screenshot shot = run.screenshot("list.png");
     EXPECT_EQ(cellColours(shot, 1, 1), (std::set<Rgb>{kMagenta}));
