@@ -93,10 +93,13 @@ public:
     void speakerChanged(const host::SpeakerState& state);
 
 private:
-    // Polls in a row with no input between them before the PC counts as idle. Any number
-    // above one is exact (a poll can only see something new after input), so this only
-    // spares the host a call for a program that polls once and then does other work.
-    static constexpr int kIdlePolls = 8;
+    // Polls in a row with no other service and no input between them before the PC counts
+    // as idle. The program's own work between two polls costs no PC time, so a run of polls
+    // is not always a wait: a frame of play that needs no busy wait reads the mouse seven
+    // times and the keyboard once and nothing else, and letting PC time jump there would
+    // leave out the frames that the skipped time should have held. The count stays well
+    // above such runs; a real wait polls on for thousands of polls, so it costs nothing.
+    static constexpr int kIdlePolls = 64;
 
     Machine();
     void reachDeadline();
