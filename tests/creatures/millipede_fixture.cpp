@@ -42,7 +42,10 @@ void MillipedeFixture::clearScene()
     std::memset(mushroomGrid, kEmpty, sizeof mushroomGrid);
     std::memset(segmentOccupancy, 0, sizeof segmentOccupancy);
     fieldChangeCount = 0;
-    for (MillipedeSegment& segment : millipedeSegments) segment = MillipedeSegment();
+    // Built once: building a record reseeds the generator, which would make every scene
+    // draw the same numbers.
+    static const MillipedeSegment asConstructed;
+    for (MillipedeSegment& segment : millipedeSegments) segment = asConstructed;
     settings = GameSettings{};
     world = WorldState{};
     world.shooterX = kShooterOutOfReach;

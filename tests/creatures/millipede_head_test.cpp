@@ -354,7 +354,9 @@ TEST_F(HeadTest, NeverLeavesTheScreenFromEitherEdge)
                                 ASSERT_LE(head.x, 312);
                                 ASSERT_GE(head.y, 8);
                                 ASSERT_LE(head.y, 192);
-                                if (y >= 144) ASSERT_GE(head.y, 144);
+                                if (y >= 144) {
+                                    ASSERT_GE(head.y, 144);
+                                }
                             }
                         }
                     }

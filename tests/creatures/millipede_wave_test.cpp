@@ -56,7 +56,9 @@ TEST_F(WaveTest, ResetLinesTheSegmentsUpAboveTheHeadsColumn)
         EXPECT_EQ(segment.x, expectedX);
         EXPECT_EQ(segment.y, -8 * (i - 1));
         EXPECT_EQ(segment.leader, &millipedeSegments[i - 1]);
-        if (i >= 2) EXPECT_EQ(segment.state, kEntering);
+        if (i >= 2) {
+            EXPECT_EQ(segment.state, kEntering);
+        }
         EXPECT_EQ(segment.nextState, i == 2 ? expectedState : kEntering);
     }
     EXPECT_EQ(world.segmentsLeft, 10);
