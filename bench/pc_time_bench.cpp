@@ -1,0 +1,101 @@
+// What PC time costs in real time: a clock read, a busy-wait iteration, and a whole minute of
+// headless PC time spent the way the game spends it (frames paced by a busy wait against the
+// clock, the mouse read six times a frame, the keyboard once).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+
+#include "host/headless/headless_host.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+
+namespace {
+
+// A host that never needs to act: the cost measured is the PC's own.
+class QuietHost final : public host::Host {
+public:
+    int64_t calendarEpochSeconds() const override { return 0; }
+    uint64_t sync(pc::Machine&, uint64_t) override { return std::numeric_limits<uint64_t>::max(); }
+    uint64_t idle(pc::Machine&, uint64_t, uint64_t deadline_us) override { return deadline_us; }
+    void speakerChanged(uint64_t, const host::SpeakerState&) override {}
+};
+
+template <typename Body>
+void onMachine(Body body)
+{
+    QuietHost host;
+    pc::Machine machine(host);
+    machine.run([&] {
+        body();
+        return 0;
+    });
+}
+
+void clockRead(benchmark::State& state)
+{
+    onMachine([&] {
+        for (auto _ : state) benchmark::DoNotOptimize(pc::biosTicks());
+    });
+}
+BENCHMARK(clockRead);
+
+void busyWaitIteration(benchmark::State& state)
+{
+    onMachine([&] {
+        for (auto _ : state) pc::spin();
+    });
+}
+BENCHMARK(busyWaitIteration);
+
+// The game's life loop in outline: calibrate after a mouse reset, then frames paced to five
+// a tick by a self-correcting busy wait.
+int pacedFrames()
+{
+    pc::MouseRegs reset{0x00};
+    pc::int33(reset);
+    int32_t calibrationPolls = 0;
+    const uint32_t first = pc::biosTicks();
+    while (pc::biosTicks() == first) ++calibrationPolls;
+    int32_t delayLoops = 0;
+    int32_t framesThisTick = 0;
+    uint32_t lastTick = pc::biosTicks();
+    for (;;) {
+        for (int update = 0; update < 6; ++update) {
+            pc::MouseRegs regs{0x03};
+            pc::int33(regs);
+        }
+        if (pc::kbhit()) pc::getch();
+        ++framesThisTick;
+        for (int32_t i = 0; i < delayLoops; ++i) pc::spin();
+        if (pc::biosTicks() != lastTick) {
+            delayLoops += calibrationPolls / 5 - calibrationPolls / framesThisTick;
+            if (delayLoops < 0) delayLoops = 0;
+            framesThisTick = 0;
+            lastTick = pc::biosTicks();
+        }
+    }
+}
+
+void headlessMinute(benchmark::State& state)
+{
+    const std::filesystem::path script = std::filesystem::temp_directory_path() / "tangleroo-bench-minute.txt";
+    std::ofstream(script) << "wait 60000\n";
+    host::headless::Options options;
+    options.scriptPath = script.string();
+    for (auto _ : state) {
+        auto host = host::headless::HeadlessHost::open(options, {}, std::cerr);
+        pc::Machine machine(*host);
+        benchmark::DoNotOptimize(machine.run(pacedFrames));
+        if (machine.nowUs() != 60000000) state.SkipWithError("the minute did not end on time");
+    }
+    std::filesystem::remove(script);
+}
+BENCHMARK(headlessMinute)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+#include "host/headless/command_line.h"
+
+#include <charconv>
+
+namespace host::headless {
+
+const char* const kUsage =
+    "usage: tangleroo --headless SCRIPT [--epoch SECONDS] [--no-mouse] [--sound-log FILE] "
+    "[--max-ms MS]\n";
+
+namespace {
+
+// About 31 years of PC time; keeps every microsecond count far from overflowing.
+constexpr uint64_t kLongestRunMs = 1000000000000;
+
+template <typename Number>
+bool parseNumber(const std::string& text, Number& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && stop == end;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args)
+{
+    Options options;
+    bool haveScript = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--no-mouse") {
+            options.mouseInstalled = false;
+        } else if (arg == "--epoch") {
+            if (!hasValue || !parseNumber(args[++i], options.epochSeconds)) {
+                return {std::nullopt, "--epoch needs a whole number of seconds"};
+            }
+        } else if (arg == "--sound-log") {
+            if (!hasValue || args[i + 1].empty()) return {std::nullopt, "--sound-log needs a file name"};
+            options.soundLogPath = args[++i];
+        } else if (arg == "--max-ms") {
+            uint64_t ms = 0;
+            if (!hasValue || !parseNumber(args[++i], ms) || ms > kLongestRunMs) {
+                return {std::nullopt, "--max-ms needs a whole number of milliseconds"};
+            }
+            options.maxMs = ms;
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            return {std::nullopt, "unknown option '" + arg + "'"};
+        } else if (haveScript) {
+            return {std::nullopt, "more than one script given ('" + options.scriptPath + "', '" + arg + "')"};
+        } else {
+            options.scriptPath = arg;
+            haveScript = true;
+        }
+    }
+    if (!haveScript) return {std::nullopt, "no script given"};
+    return {options, {}};
+}
+
+}  // namespace host::headless

@@ -1,0 +1,16 @@
+// The state dump: one JSON object with the PC's state and, under "game", the game's own.
+#pragma once
+
+#include <string>
+
+namespace pc {
+class Machine;
+}
+
+namespace host::headless {
+
+// `gameJson` is the game's JSON object. Returns the dump's text, or throws
+// std::invalid_argument when `gameJson` is not one JSON object.
+std::string pcDump(const pc::Machine& machine, const std::string& gameJson);
+
+}  // namespace host::headless

@@ -1,0 +1,228 @@
+#include "host/headless/script.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+namespace host::headless {
+
+namespace {
+
+constexpr uint64_t kLongestWaitMs = 1000000000000;
+constexpr uint64_t kClickHoldMs = 30;
+
+struct NamedKey {
+    std::string_view name;
+    pc::KeyPress key;
+};
+
+constexpr std::array<NamedKey, 27> kNamedKeys = {{
+    {"esc", {27, 0}},
+    {"enter", {13, 0}},
+    {"backspace", {8, 0}},
+    {"tab", {9, 0}},
+    {"space", {' ', 0}},
+    {"up", {0, pc::scan::kUp}},
+    {"down", {0, pc::scan::kDown}},
+    {"left", {0, pc::scan::kLeft}},
+    {"right", {0, pc::scan::kRight}},
+    {"home", {0, pc::scan::kHome}},
+    {"end", {0, pc::scan::kEnd}},
+    {"pgup", {0, pc::scan::kPageUp}},
+    {"pgdn", {0, pc::scan::kPageDown}},
+    {"ins", {0, pc::scan::kInsert}},
+    {"del", {0, pc::scan::kDelete}},
+    {"f1", {0, pc::scan::kF1}},
+    {"f2", {0, pc::scan::kF1 + 1}},
+    {"f3", {0, pc::scan::kF1 + 2}},
+    {"f4", {0, pc::scan::kF1 + 3}},
+    {"f5", {0, pc::scan::kF1 + 4}},
+    {"f6", {0, pc::scan::kF1 + 5}},
+    {"f7", {0, pc::scan::kF1 + 6}},
+    {"f8", {0, pc::scan::kF1 + 7}},
+    {"f9", {0, pc::scan::kF1 + 8}},
+    {"f10", {0, pc::scan::kF1 + 9}},
+    {"f11", {0, pc::scan::kF11}},
+    {"f12", {0, pc::scan::kF12}},
+}};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The line without its comment and without blanks at either end.
+std::string_view content(std::string_view line)
+{
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || isBlank(line[i - 1]))) {
+            line = line.substr(0, i);
+            break;
+        }
+    }
+    while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
+    return line;
+}
+
+std::vector<std::string_view> words(std::string_view text)
+{
+    std::vector<std::string_view> result;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        const size_t start = i;
+        while (i < text.size() && !isBlank(text[i])) ++i;
+        if (i > start) result.push_back(text.substr(start, i - start));
+    }
+    return result;
+}
+
+template <typename Number>
+bool number(std::string_view text, Number& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && stop == end;
+}
+
+class LineParser {
+public:
+    LineParser(int line, std::string_view text, Script& script) : line_(line), text_(text), script_(script) {}
+
+    // Returns an empty string when the line was good, else what is wrong with it.
+    std::string parse()
+    {
+        const std::vector<std::string_view> w = words(text_);
+        if (w.empty()) return {};
+        const std::string_view name = w[0];
+        if (name == "type") return type();
+        if (name == "wait") return wait(w);
+        if (name == "move" || name == "nudge" || name == "click") return pointer(w);
+        if (name == "press" || name == "release") return button(w);
+        if (name == "key") return key(w);
+        if (name == "screenshot" || name == "dump") return file(w);
+        if (name == "quit") {
+            if (w.size() != 1) return "quit takes no arguments";
+            add(Command::Kind::Quit);
+            return {};
+        }
+        return "unknown command '" + std::string(name) + "'";
+    }
+
+private:
+    Command& add(Command::Kind kind)
+    {
+        Command& command = script_.commands.emplace_back();
+        command.kind = kind;
+        command.line = line_;
+        return command;
+    }
+
+    std::string wait(const std::vector<std::string_view>& w)
+    {
+        uint64_t ms = 0;
+        if (w.size() != 2 || !number(w[1], ms) || ms > kLongestWaitMs) {
+            return "wait needs one whole number of milliseconds";
+        }
+        add(Command::Kind::Wait).ms = ms;
+        return {};
+    }
+
+    std::string pointer(const std::vector<std::string_view>& w)
+    {
+        int x = 0;
+        int y = 0;
+        if (w.size() != 3 || !number(w[1], x) || !number(w[2], y)) {
+            return std::string(w[0]) + " needs two whole numbers";
+        }
+        if (w[0] == "nudge") {
+            Command& nudge = add(Command::Kind::Nudge);
+            nudge.x = x;
+            nudge.y = y;
+            return {};
+        }
+        Command& move = add(Command::Kind::Move);
+        move.x = x;
+        move.y = y;
+        if (w[0] == "click") {
+            add(Command::Kind::Button).down = true;
+            add(Command::Kind::Wait).ms = kClickHoldMs;
+            add(Command::Kind::Button).down = false;
+            add(Command::Kind::Wait).ms = kClickHoldMs;
+        }
+        return {};
+    }
+
+    std::string button(const std::vector<std::string_view>& w)
+    {
+        static constexpr std::array<std::string_view, 3> kButtons = {"left", "right", "middle"};
+        for (size_t b = 0; w.size() == 2 && b < kButtons.size(); ++b) {
+            if (w[1] == kButtons[b]) {
+                Command& button = add(Command::Kind::Button);
+                button.button = static_cast<int>(b);
+                button.down = w[0] == "press";
+                return {};
+            }
+        }
+        return std::string(w[0]) + " needs a button: left, right or middle";
+    }
+
+    std::string key(const std::vector<std::string_view>& w)
+    {
+        if (w.size() != 2) return "key needs one key";
+        const std::string_view k = w[1];
+        if (k.size() == 1 && k[0] > ' ' && k[0] < 127) {
+            add(Command::Kind::Key).key = {static_cast<uint8_t>(k[0]), 0};
+            return {};
+        }
+        for (const NamedKey& named : kNamedKeys) {
+            if (k == named.name) {
+                add(Command::Kind::Key).key = named.key;
+                return {};
+            }
+        }
+        return "unknown key '" + std::string(k) + "'";
+    }
+
+    std::string type()
+    {
+        // The first word is "type", so a blank follows it unless the line ends there.
+        std::string_view text = text_.substr(4);
+        if (text.empty()) return "type needs some text";
+        text.remove_prefix(1);
+        for (const char c : text) {
+            if (c < ' ' || c > '~') return "type takes printable ASCII characters only";
+        }
+        for (const char c : text) add(Command::Kind::Key).key = {static_cast<uint8_t>(c), 0};
+        return {};
+    }
+
+    std::string file(const std::vector<std::string_view>& w)
+    {
+        if (w.size() != 2) return std::string(w[0]) + " needs one file name";
+        add(w[0] == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot).path = std::string(w[1]);
+        return {};
+    }
+
+    int line_;
+    std::string_view text_;
+    Script& script_;
+};
+
+}  // namespace
+
+ParsedScript parseScript(std::string_view text)
+{
+    Script script;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.find('\0') != std::string_view::npos) return {std::nullopt, {lineNumber, "the line holds a NUL byte"}};
+        std::string error = LineParser(lineNumber, content(line), script).parse();
+        if (!error.empty()) return {std::nullopt, {lineNumber, std::move(error)}};
+    }
+    return {std::move(script), {}};
+}
+
+}  // namespace host::headless

@@ -1,0 +1,125 @@
+// The emulated PC: its devices and PC time, bound to a host.
+//
+// PC time counts microseconds from the start of the program. It passes only through the
+// program's use of the PC: one quantum (1 us) per service call, a whole wait for delay(), a
+// tick for the mouse driver's reset. It stops exactly at every deadline the host has given,
+// so the host acts at exact PC times. When the program only polls for input (kbhit finding
+// nothing, the mouse's state or press information asked again with nothing new, getch or
+// line input waiting) the host is told that the PC is idle and may let PC time jump ahead.
+//
+// The free functions of pc/dos.h reach the machine that is current. Before any machine has
+// been made current (the program's static constructors run before main) they reach a
+// detached PC that has no host: its calendar starts at 0 seconds, and waiting for input
+// there ends the program, since no input can ever come.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+#include "host/host.h"
+#include "pc/clock.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+#include "pc/speaker.h"
+#include "pc/video.h"
+
+namespace pc {
+
+// Thrown to end the program (pc::exitProgram, or the host closing it); carries the status.
+struct ProgramExit {
+    int status = 0;
+};
+
+struct MachineConfig {
+    bool mouseInstalled = true;
+};
+
+class Machine {
+public:
+    explicit Machine(host::Host& host, MachineConfig config = {});
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    static Machine& current();
+
+    // Makes this machine current, lets the host start (its first sync, at the present PC
+    // time) and runs the program until it returns or ends; returns its exit status.
+    int run(const std::function<int()>& program);
+
+    // ---- PC time ----
+    uint64_t nowUs() const { return nowUs_; }
+    // The cost of one service call; it may let the host act.
+    void service()
+    {
+        idlePolls_ = 0;
+        if (++nowUs_ == deadlineUs_) [[unlikely]]
+            reachDeadline();
+    }
+    // One service call that only polls for input; repeated with no input in between, it lets
+    // the host know the PC is idle.
+    void poll();
+    // Lets `us` microseconds of PC time pass, stopping at each deadline on the way.
+    void advance(uint64_t us);
+    // Blocks until something may have changed: the host is idle until input or its deadline.
+    void waitForInput();
+    // One code as getch reads it, waiting for a key if need be.
+    uint8_t readKeyCode();
+
+    // ---- Devices ----
+    Video& video() { return video_; }
+    const Video& video() const { return video_; }
+    Console& console() { return console_; }
+    const Console& console() const { return console_; }
+    Keyboard& keyboard() { return keyboard_; }
+    const Keyboard& keyboard() const { return keyboard_; }
+    MouseDriver& mouse() { return mouse_; }
+    const MouseDriver& mouse() const { return mouse_; }
+    Speaker& speaker() { return speaker_; }
+    const Speaker& speaker() const { return speaker_; }
+    BiosClock& clock() { return clock_; }
+
+    int64_t calendarSeconds() const;
+
+    // ---- Input from the host ----
+    // Returns false when the keyboard buffer was full and the key is lost.
+    bool pressKey(KeyPress key);
+    void moveMouse(int dxMickeys, int dyMickeys);
+    void pointMouseAt(int x, int y);
+    void setMouseButton(int button, bool down);
+
+    // From the speaker: tells the host.
+    void speakerChanged(const host::SpeakerState& state);
+
+private:
+    // Polls in a row with no input between them before the PC counts as idle. A program may
+    // ask about several things in turn, and what a poll sees can depend on what it asks: a
+    // click-region wait asks about one region after another, up to fourteen, while a button
+    // is held, and finds the press only when it reaches the region that holds it. So the run
+    // must be longer than any such round of questions; the polls cost a microsecond each.
+    static constexpr int kIdlePolls = 1000;
+
+    Machine();
+    void reachDeadline();
+    void noteInput() { ++inputSerial_; }
+
+    host::Host* host_ = nullptr;
+    int64_t epochSeconds_ = 0;
+    uint64_t nowUs_ = 0;
+    uint64_t deadlineUs_ = std::numeric_limits<uint64_t>::max();
+    int idlePolls_ = 0;
+    uint64_t inputSerial_ = 0;
+    uint64_t lastPollSerial_ = 0;
+
+    Video video_;
+    Console console_;
+    Keyboard keyboard_;
+    MouseDriver mouse_;
+    Speaker speaker_;
+    BiosClock clock_;
+
+    static Machine* current_;
+};
+
+}  // namespace pc

@@ -1,0 +1,103 @@
+#include "pc/screen_picture.h"
+
+#include "pc/font.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kCellPixels = 8;
+constexpr uint64_t kRefreshHz = 70;
+constexpr uint64_t kRefreshesPerBlinkPhase = 16;
+
+bool blinkShowing(uint64_t nowUs)
+{
+    const uint64_t refreshes = nowUs * kRefreshHz / 1000000;
+    return (refreshes / kRefreshesPerBlinkPhase) % 2 == 0;
+}
+
+void drawCell(Picture& picture, int column, int row, const TextCell& cell, bool showBlinking)
+{
+    const uint8_t foreground = cell.attribute & 0x0F;
+    const uint8_t background = (cell.attribute >> 4) & 0x07;
+    const bool hidden = (cell.attribute & 0x80) != 0 && !showBlinking;
+    const Glyph& glyph = fontGlyph(cell.character);
+    for (int y = 0; y < kCellPixels; ++y) {
+        uint8_t* line = picture.pixels.data() +
+                        static_cast<size_t>(row * kCellPixels + y) * picture.width + column * kCellPixels;
+        for (int x = 0; x < kCellPixels; ++x) {
+            const bool set = !hidden && (glyph[y] & (0x80 >> x)) != 0;
+            line[x] = set ? foreground : background;
+        }
+    }
+}
+
+}  // namespace
+
+uint8_t dacTo8Bit(uint8_t sixBit) { return static_cast<uint8_t>((sixBit * 255 + 31) / 63); }
+
+Picture visiblePicture(const Machine& machine)
+{
+    const Video& video = machine.video();
+    Picture picture;
+    if (!video.isTextMode()) {
+        picture.width = kScreenWidth;
+        picture.height = kScreenHeight;
+        picture.pixels.assign(video.vga(), video.vga() + kVgaBytes);
+        picture.palette.reserve(256);
+        for (const Rgb6& c : video.dac()) {
+            picture.palette.push_back(Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)});
+        }
+        return picture;
+    }
+    const TextGeometry grid = video.textGeometry();
+    picture.width = grid.columns * kCellPixels;
+    picture.height = grid.rows * kCellPixels;
+    picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
+    for (int i = 0; i < 16; ++i) {
+        const Rgb6& c = kDefaultVgaPalette[i];
+        picture.palette.push_back(Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)});
+    }
+    const bool showBlinking = blinkShowing(machine.nowUs());
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+            drawCell(picture, column, row, video.cell(column, row), showBlinking);
+        }
+    }
+    return picture;
+}
+
+void composeMouseCursor(const Machine& machine, Picture& picture)
+{
+    const MouseDriver& mouse = machine.mouse();
+    if (!mouse.cursorShown()) return;
+    const Video& video = machine.video();
+    if (video.isTextMode()) {
+        const int column = mouse.screenX() / kCellPixels;
+        const int row = mouse.screenY() / kCellPixels;
+        const TextGeometry grid = video.textGeometry();
+        if (column < 0 || row < 0 || column >= grid.columns || row >= grid.rows) return;
+        TextCell cell = video.cell(column, row);
+        cell.attribute = static_cast<uint8_t>((cell.attribute & 0x77) ^ 0x77);
+        drawCell(picture, column, row, cell, true);
+        return;
+    }
+    const int hotX = mouse.screenX();
+    const int hotY = mouse.screenY();
+    for (int row = 0; row < 16; ++row) {
+        const int y = hotY + row;
+        if (y < 0 || y >= picture.height) continue;
+        for (int bit = 0; bit < 16; ++bit) {
+            const int x = hotX + bit;
+            if (x < 0 || x >= picture.width) continue;
+            const uint16_t mask = static_cast<uint16_t>(0x8000 >> bit);
+            uint8_t& pixel = picture.pixels[static_cast<size_t>(y) * picture.width + x];
+            const uint8_t kept = (kArrowCursor.screen[row] & mask) != 0 ? pixel : 0;
+            pixel = static_cast<uint8_t>(kept ^ ((kArrowCursor.cursor[row] & mask) != 0 ? 0x0F : 0));
+        }
+    }
+}
+
+}  // namespace pc

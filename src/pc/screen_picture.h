@@ -1,0 +1,45 @@
+// What the PC's screen shows, for a host to present or save.
+//
+// Mode 13h: the 320 x 200 palette indexes of VGA memory, with the DAC as the palette (a 6-bit
+// value v shown as round(v * 255 / 63)). Text modes: the cells drawn in the console's 8 x 8
+// font, 8 pixels a cell (640 x 200 in mode 3, 320 x 200 in mode 1), in the 16 text colours;
+// blinking characters show for 16 refreshes and hide for 16 at the VGA's 70 Hz, by PC time.
+// The mouse cursor is never part of the picture: composeMouseCursor() lays it over a copy,
+// as the driver's cursor appears on a real screen without being in the program's memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+class Machine;
+
+struct Rgb8 {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    bool operator==(const Rgb8&) const = default;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // palette indexes, row by row
+    std::vector<Rgb8> palette;    // 256 entries in mode 13h, 16 in the text modes
+
+    uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+uint8_t dacTo8Bit(uint8_t sixBit);
+
+Picture visiblePicture(const Machine& machine);
+
+// Draws the mouse driver's cursor over `picture` (taken from the same machine) when the
+// driver shows it: in mode 13h each pixel of the arrow's 16 x 16 box becomes
+// (screen bit ? pixel : 0) XOR (cursor bit ? 0Fh : 0); in the text modes the cell under the
+// cursor has its colours inverted (the default text cursor's masks 77FFh and 7700h).
+void composeMouseCursor(const Machine& machine, Picture& picture);
+
+}  // namespace pc

@@ -1,0 +1,56 @@
+// An in-process host for tests of the PC: actions at chosen PC times, a record of the
+// speaker, and a count of the times the PC went idle.
+//
+//   tangleroo::testing::TestHost host;
+//   host.at(5000, [](pc::Machine& m) { m.pressKey({'a', 0}); });
+//   pc::Machine machine(host);
+//   const int status = machine.run([] { return pc::getch(); });   // 'a', at PC time 5000 us
+//
+// When the program waits for input and no action is left, the run ends with status
+// kNothingLeft, as the headless host ends a program whose script has run out.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "host/host.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace tangleroo::testing {
+
+class TestHost final : public host::Host {
+public:
+    static constexpr int kNothingLeft = 100;
+
+    struct SpeakerChange {
+        uint64_t timeUs = 0;
+        host::SpeakerState state;
+    };
+
+    explicit TestHost(int64_t epochSeconds = 0) : epochSeconds_(epochSeconds) {}
+
+    void at(uint64_t timeUs, std::function<void(pc::Machine&)> action);
+
+    int64_t calendarEpochSeconds() const override { return epochSeconds_; }
+    uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
+    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
+    void speakerChanged(uint64_t time_us, const host::SpeakerState& state) override;
+
+    const std::vector<SpeakerChange>& speaker() const { return speaker_; }
+    const std::vector<uint64_t>& syncTimes() const { return syncTimes_; }
+    int idleCount() const { return idleCount_; }
+
+private:
+    int64_t epochSeconds_;
+    std::multimap<uint64_t, std::function<void(pc::Machine&)>> actions_;
+    std::vector<SpeakerChange> speaker_;
+    std::vector<uint64_t> syncTimes_;
+    int idleCount_ = 0;
+};
+
+}  // namespace tangleroo::testing
