@@ -38,7 +38,10 @@ Beetle walkingBeetle(int16_t phase, uint16_t fromLeft, int16_t x, int16_t y,
 
 // Whole walks from entry to exit, checking every stage against the path's rules: where
 // each stage ends, that random turns are tried only at check frames (imageTimer 7 before
-// the update) and only on the far half of the bottom, and where the climb may end.
+// the update) and only on the far half of the bottom, and where the climb may end. Every
+// stage before the climb lasts a whole number of eight-frame image cycles (entry
+// distances are multiples of 8, the edge 72 rows, the bottom 312 columns), so a turn at
+// the far edge also falls on a check frame and every climb ends at 136, 128 or 120.
 TEST(BeetlePath, EveryWalkFollowsTheUAndTurnsOnlyAtCheckFrames)
 {
     Sandbox sandbox;
@@ -47,7 +50,6 @@ TEST(BeetlePath, EveryWalkFollowsTheUAndTurnsOnlyAtCheckFrames)
         std::set<int> entryDistances[2];
         int chanceTurns = 0;
         int edgeTurns = 0;
-        int climbsPast120 = 0;
         for (int walk = 0; walk < 400; ++walk) {
             Beetle beetle;
             beetle.update();
@@ -75,20 +77,21 @@ TEST(BeetlePath, EveryWalkFollowsTheUAndTurnsOnlyAtCheckFrames)
             EXPECT_EQ(beetle.x, left ? 0 : 312);
             EXPECT_EQ(beetle.y, 192);
 
-            bool byChance = false;
             for (frames = 0; beetle.phase == 2 && frames < kFrameLimit; ++frames) {
                 const int16_t timer = beetle.imageTimer;
                 beetle.update();
                 EXPECT_EQ(beetle.y, 192);
                 if (beetle.phase != 3) continue;
+                EXPECT_EQ(timer, 7) << "turned up at x " << beetle.x;
                 if (beetle.x == (left ? 312 : 0)) {
                     ++edgeTurns;
                 } else {
-                    byChance = true;
                     ++chanceTurns;
-                    EXPECT_EQ(timer, 7) << "turned up at x " << beetle.x;
-                    if (left) EXPECT_GT(beetle.x, 159);
-                    else EXPECT_LT(beetle.x, 160);
+                    if (left) {
+                        EXPECT_GT(beetle.x, 159);
+                    } else {
+                        EXPECT_LT(beetle.x, 160);
+                    }
                 }
             }
             ASSERT_EQ(beetle.phase, 3);
@@ -98,12 +101,13 @@ TEST(BeetlePath, EveryWalkFollowsTheUAndTurnsOnlyAtCheckFrames)
                 const int16_t timer = beetle.imageTimer;
                 beetle.update();
                 EXPECT_EQ(beetle.x, climbX);
-                if (timer == 7 && beetle.y == 120) EXPECT_EQ(beetle.phase, 4);
+                if (timer == 7 && beetle.y == 120) {
+                    EXPECT_EQ(beetle.phase, 4);
+                }
                 if (beetle.phase != 4) continue;
                 EXPECT_EQ(timer, 7) << "turned out at y " << beetle.y;
-                EXPECT_LE(beetle.y, 136);
-                if (byChance) EXPECT_TRUE(beetle.y == 136 || beetle.y == 128 || beetle.y == 120);
-                if (beetle.y < 120) ++climbsPast120;
+                EXPECT_TRUE(beetle.y == 136 || beetle.y == 128 || beetle.y == 120)
+                    << "turned out at y " << beetle.y;
             }
             ASSERT_EQ(beetle.phase, 4);
 
@@ -121,7 +125,6 @@ TEST(BeetlePath, EveryWalkFollowsTheUAndTurnsOnlyAtCheckFrames)
         }
         EXPECT_GT(chanceTurns, 0);
         EXPECT_GT(edgeTurns, 0);
-        EXPECT_GT(climbsPast120, 0);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "creature_sandbox.h"
 #include "creatures/earwig.h"
 #include "creatures/worm.h"
+#include "display/screen.h"
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/game.h"
@@ -225,6 +226,7 @@ TYPED_TEST(BonusTargetTest, TheShotsRestingPlaceNeverHits)
         const int16_t y = this->middleRow();
         for (int16_t x : {int16_t{490}, int16_t{496}}) {
             SCOPED_TRACE(x);
+            world.score = 0;
             world.shotX = 500;
             world.shotY = static_cast<int16_t>(y + 3);
             auto creature = this->walking(0, static_cast<int16_t>(x + 1), y);
@@ -311,7 +313,9 @@ TYPED_TEST(BonusTargetTest, KillToneSoundsFortyHertzForFiveFrameEnds)
                 if (frameEnd > 1) runFrame();
                 const bool sounding = frameEnd < 5;
                 EXPECT_EQ(speaker.state().on, sounding) << "after frame end " << frameEnd;
-                if (sounding) EXPECT_EQ(speaker.state().requestedHz, 40u);
+                if (sounding) {
+                    EXPECT_EQ(speaker.state().requestedHz, 40u);
+                }
                 EXPECT_EQ(world.soundTimer, 5 - frameEnd);
             }
         });
