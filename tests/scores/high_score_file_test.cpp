@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/program_exit.h"
+#include "pc/machine.h"
 #include "scores/high_score_layout.h"
 #include "scores/high_score_screen.h"
 #include "scratch_directory.h"
@@ -65,7 +65,7 @@ template <typename Body>
     try {
         body();
     } catch (const pc::ProgramExit& exit) {
-        std::_Exit(exit.status());
+        std::_Exit(exit.status);
     }
     std::_Exit(0);
 }
