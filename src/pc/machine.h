@@ -62,6 +62,12 @@ public:
     void poll();
     // Lets `us` microseconds of PC time pass, stopping at each deadline on the way.
     void advance(uint64_t us);
+    // A blocking wait the program asked for: a service, but costing `us` instead of a quantum.
+    void wait(uint64_t us)
+    {
+        idlePolls_ = 0;
+        advance(us);
+    }
     // Blocks until something may have changed: the host is idle until input or its deadline.
     void waitForInput();
     // One code as getch reads it, waiting for a key if need be.
