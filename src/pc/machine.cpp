@@ -62,7 +62,8 @@ void Machine::poll()
     idlePolls_ = quiet ? idlePolls_ + 1 : 1;
     if (++nowUs_ == deadlineUs_) reachDeadline();
     lastPollSerial_ = inputSerial_;
-    if (idlePolls_ >= kIdlePolls) {
+    // Telling the host is all that idle polling does; with no host the program polls on.
+    if (idlePolls_ >= kIdlePolls && host_ != nullptr) {
         waitForInput();
         idlePolls_ = 1;
         lastPollSerial_ = inputSerial_;

@@ -384,4 +384,20 @@ TEST(Idle, OnlyPollsWithNothingNewBetweenThemCountAsIdle)
     });
 }
 
+TEST(Idle, TheDetachedPcPollsOnAndEndsTheProgramOnlyWhenItMustWait)
+{
+    // Tests of the game run their frames on the PC that is current, with no host.
+    for (int i = 0; i < 100000; ++i) {
+        pc::MouseRegs regs{0x03};
+        pc::int33(regs);
+        EXPECT_FALSE(pc::kbhit());
+    }
+    try {
+        pc::getch();
+        ADD_FAILURE() << "getch returned with no host to give a key";
+    } catch (const pc::ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 0);
+    }
+}
+
 }  // namespace
