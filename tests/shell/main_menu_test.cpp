@@ -1,8 +1,8 @@
 // The main menu end to end: the title picture under the title palette, four buttons that
 // answer only strictly inside their borders and only to a press and release in the same
 // button, and Escape leaving the program exactly as QUIT does.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -53,10 +53,11 @@ TEST(MainMenu, EachButtonAnswersOnlyStrictlyInsideItsBorder)
     for (const Button& button : buttons) {
         SCOPED_TRACE(button.name);
         const int inside = button.left + 1;
-        const auto run = runWithTitlePicture("wait 1000\n" + borderClicks(button.left) +
-                                             "wait 100\nscreenshot borders.png\ndump borders.json\n" +
-                                             click(inside, kTop + 1) + "wait 1500\ndump chosen.json\n"
-                                             "screenshot chosen.png\n");
+        const auto run =
+            runWithTitlePicture("wait 1000\n" + borderClicks(button.left) +
+                                "wait 100\nscreenshot borders.png\ndump borders.json\n" + click(inside, kTop + 1) +
+                                "wait 1500\ndump chosen.json\n"
+                                "screenshot chosen.png\n");
         EXPECT_TRUE(showsTitlePicture(run.screenshot("borders.png")));
         EXPECT_EQ(run.dump("borders.json")["game"]["frames"], 0);
 
@@ -109,16 +110,18 @@ TEST(MainMenu, EscapeEndsTheProgramExactlyAsQuitDoes)
 
 TEST(MainMenu, OtherKeysAreIgnored)
 {
-    const auto run = runWithTitlePicture("wait 1000\nkey a\nkey enter\nkey space\nkey f1\nwait 200\n"
-                                         "screenshot menu.png\ndump menu.json\n");
+    const auto run = runWithTitlePicture(
+        "wait 1000\nkey a\nkey enter\nkey space\nkey f1\nwait 200\n"
+        "screenshot menu.png\ndump menu.json\n");
     EXPECT_TRUE(showsTitlePicture(run.screenshot("menu.png")));
     EXPECT_TRUE(run.dump("menu.json")["mouse"]["shown"]);
 }
 
 TEST(MainMenu, IsShownAgainAfterTheOptionsScreen)
 {
-    const auto run = runWithTitlePicture("wait 1000\nclick 40 188\nwait 500\nclick 30 188\nwait 500\n"
-                                         "screenshot menu.png\ndump menu.json\n");
+    const auto run = runWithTitlePicture(
+        "wait 1000\nclick 40 188\nwait 500\nclick 30 188\nwait 500\n"
+        "screenshot menu.png\ndump menu.json\n");
     EXPECT_TRUE(showsTitlePicture(run.screenshot("menu.png")));
     EXPECT_EQ(run.dump("menu.json")["dac"], titlePaletteDac());
 }
