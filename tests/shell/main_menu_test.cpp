@@ -41,6 +41,29 @@ TEST(MainMenu, ShowsTheTitlePictureUnderTheTitlePaletteWithTheCursorShown)
     EXPECT_TRUE(showsTitlePicture(run.screenshot("menu.png")));
 }
 
+// The picture's buttons must sit where the regions answer: a dark frame exactly on the
+// border rows and columns that choose nothing, a face on every pixel that does.
+TEST(MainMenu, ThePicturesButtonFramesLieExactlyOnTheBordersThatChooseNothing)
+{
+    const auto& picture = titlePicturePixels();
+    auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y) * 320 + x]; };
+    for (int left = 0; left < 320; left += 80) {
+        SCOPED_TRACE(left);
+        for (int y = kTop; y <= kBottom; ++y) {
+            EXPECT_EQ(at(left, y), 0);
+            EXPECT_EQ(at(left + 79, y), 0);
+        }
+        for (int x = left; x < left + 80; ++x) {
+            EXPECT_EQ(at(x, kTop), 0);
+            EXPECT_EQ(at(x, kBottom), 0);
+        }
+        for (int y = kTop + 1; y < kBottom; ++y) {
+            EXPECT_NE(at(left + 1, y), 0);
+            EXPECT_NE(at(left + 78, y), 0);
+        }
+    }
+}
+
 // For each button: its border clicks choose nothing (the screen is still the menu's), then a
 // click on its innermost corner pixels carries out its choice.
 TEST(MainMenu, EachButtonAnswersOnlyStrictlyInsideItsBorder)
