@@ -17,7 +17,7 @@ SANITIZE_BUILD := build/sanitize
 play: play-packages
 	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target tangleroo
-	./$(PLAY_BUILD)/tangleroo
+	cd $(PLAY_BUILD) && ./tangleroo
 
 test: test-packages
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
