@@ -83,7 +83,9 @@ std::vector<Box> otherFigures(const json& game)
                               "beetles", "worms"}) {
         for (const json& creature : game[table]) {
             if (creature.contains("x") && creature.contains("y")) {
-                boxes.push_back({creature["x"].get<int>() - 1, creature["y"].get<int>() - 1, 18, 10});
+                const int x = creature["x"];
+                const int y = creature["y"];
+                boxes.push_back({x - 1, y - 1, 18, 10});
             }
         }
     }
@@ -92,14 +94,16 @@ std::vector<Box> otherFigures(const json& game)
 
 class MillipedeWaveStart : public ::testing::Test {
 protected:
-    static constexpr int kDumps = 80;
+    static constexpr int kEveryMillisecond = 80;
+    static constexpr int kDumps = kEveryMillisecond + 40;
 
     static void SetUpTestSuite()
     {
         std::string script = readScript("wave_start.script");
         for (int i = 0; i < kDumps; ++i) {
-            script += "wait 1\ndump w" + std::to_string(i) + ".json\nscreenshot w" +
-                      std::to_string(i) + ".png\n";
+            script += i < kEveryMillisecond ? "wait 1\n" : "wait 25\n";
+            script += "dump w" + std::to_string(i) + ".json\nscreenshot w" + std::to_string(i) +
+                      ".png\n";
         }
         run_ = new ScenarioRun(runScenario(script, withTitlePicture()));
     }
@@ -189,13 +193,15 @@ TEST_F(MillipedeWaveStart, SegmentsShowTheirImagesAndNeverTheStatusLine)
     int segmentsChecked = 0;
     for (int i = before + 1; i < kDumps; ++i) {
         const json g = game(i);
-        // A score or a lost shooter would change the status line by rights.
-        if (g["score"] != 0 || g["playersLeft"] != shooters) break;
+        ASSERT_EQ(g["playersLeft"], shooters);
+        // A score would change the status line by rights.
+        if (g["score"] != 0) break;
         const Screenshot shot = picture(i);
         // The first frame draws the score's one digit, 0, in the first cell.
         for (int y = 0; y < 8; ++y) {
             for (int x = 8; x < 320; ++x) {
-                ASSERT_EQ(shot.at(x, y), statusLine.at(x, y)) << "picture " << i << " at " << x << "," << y;
+                ASSERT_EQ(shot.at(x, y), statusLine.at(x, y))
+                    << "picture " << i << " at " << x << "," << y;
             }
         }
         const std::vector<Box> others = otherFigures(g);
@@ -233,7 +239,7 @@ TEST_F(MillipedeWaveStart, SegmentsShowTheirImagesAndNeverTheStatusLine)
             ++segmentsChecked;
         }
     }
-    EXPECT_GT(segmentsChecked, 20);
+    EXPECT_GT(segmentsChecked, 200);
 }
 
 // The long run through the headless host: level 500 (101 table entries), the
