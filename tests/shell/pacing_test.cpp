@@ -115,5 +115,24 @@ TEST_F(Pacing, NoLifeBeginsWithATickOfUnpacedFrames)
     }
 }
 
+TEST_F(Pacing, APauseDoesNotLeaveTheNextTickUnpaced)
+{
+    // Pressed just after a tick begins, the pause falls in the first frame of a tick.
+    const uint64_t pressUs = pc::BiosClock::tickStartUs(60) + 30;
+    host.at(pressUs, [](pc::Machine& m) { m.setMouseButton(1, true); });
+    host.at(pressUs + 200'000, [](pc::Machine& m) { m.setMouseButton(1, false); });
+    host.at(pressUs + 400'000, [](pc::Machine& m) { m.setMouseButton(1, true); });
+    host.at(pressUs + 450'000, [](pc::Machine& m) { m.setMouseButton(1, false); });
+    playLives({}, pressUs + 3 * kSecondUs);
+    const uint64_t resumedUs = pressUs + 400'000 + 300'000;
+    const std::vector<uint32_t> counts = framesPerTick(resumedUs, pressUs + 3 * kSecondUs);
+    ASSERT_GT(counts.size(), 30u);
+    for (uint32_t frames : counts) {
+        EXPECT_GE(frames, 4u);
+        EXPECT_LE(frames, 6u);
+    }
+    EXPECT_EQ(framesPerTick(pressUs + 50'000, pressUs + 650'000), std::vector<uint32_t>(10, 0u));
+}
+
 }  // namespace
 }  // namespace tangleroo::testing
