@@ -17,7 +17,7 @@ void drawMushroom(Canvas& canvas, int cx, int baseY, int size)
     for (int y = static_cast<int>(stemTop); y < baseY; ++y) {
         for (int x = static_cast<int>(cx - stemHalf); x <= static_cast<int>(cx + stemHalf); ++x) {
             const double u = (x + 0.5 - cx) / stemHalf;
-            canvas.plot(x, y, shade(kBlackToWhite, static_cast<int>(14 - 6 * (u + 1) / 2 * 1.5)));
+            canvas.plot(x, y, shade(kBlueToWhite, static_cast<int>(14 - 4.5 * (u + 1))));
         }
     }
     const double capCy = stemTop + 1;
@@ -36,26 +36,26 @@ void drawMushroom(Canvas& canvas, int cx, int baseY, int size)
 
 void drawMillipedeSegment(Canvas& canvas, double cx, double cy, bool legsForward)
 {
-    const uint8_t legColour = shade(kBlackToGreen, 8);
+    const uint8_t legColour = shade(kBlackToGreen, 13);
     const int lean = legsForward ? -2 : 2;
     for (const int side : {-1, 1}) {
         const int x = static_cast<int>(cx) + side * 3;
         canvas.line(x, static_cast<int>(cy) + 4, x + lean, static_cast<int>(cy) + 9, legColour);
     }
-    shadedEllipse(canvas, cx, cy, 6.8, 6.2, kGreen);
+    shadedEllipse(canvas, cx, cy, 6.8, 6.2, kRed);
 }
 
 void drawMillipedeHead(Canvas& canvas, double cx, double cy, bool facingLeft)
 {
     const int dir = facingLeft ? -1 : 1;
-    const uint8_t antenna = shade(kYellowToGreen, 4);
+    const uint8_t antenna = shade(kBlackToGreen, 13);
     canvas.line(static_cast<int>(cx) + dir * 3, static_cast<int>(cy) - 5, static_cast<int>(cx) + dir * 8,
                 static_cast<int>(cy) - 11, antenna);
     canvas.line(static_cast<int>(cx) + dir * 6, static_cast<int>(cy) - 3, static_cast<int>(cx) + dir * 12,
                 static_cast<int>(cy) - 8, antenna);
-    canvas.plot(static_cast<int>(cx) + dir * 8, static_cast<int>(cy) - 12, shade(kWhiteToYellow, 12));
-    canvas.plot(static_cast<int>(cx) + dir * 12, static_cast<int>(cy) - 9, shade(kWhiteToYellow, 12));
-    shadedEllipse(canvas, cx, cy, 7.5, 7.0, kYellow);
+    canvas.plot(static_cast<int>(cx) + dir * 8, static_cast<int>(cy) - 12, shade(kGreenToWhite, 8));
+    canvas.plot(static_cast<int>(cx) + dir * 12, static_cast<int>(cy) - 9, shade(kGreenToWhite, 8));
+    shadedEllipse(canvas, cx, cy, 7.5, 7.0, kCyan);
     // Eyes looking the way it goes, and a grin of mandibles.
     for (const double ex : {dir * 1.5, dir * 5.0}) {
         flatEllipse(canvas, cx + ex, cy - 2, 1.6, 2.0, kWhite);
@@ -150,15 +150,48 @@ void drawMosquito(Canvas& canvas, int cx, int cy)
     canvas.line(cx, cy - 5, cx, cy - 11, shade(kBlackToWhite, 12));
 }
 
+void drawBeetle(Canvas& canvas, int cx, int cy)
+{
+    const uint8_t leg = shade(kBlackToWhite, 7);
+    for (const int side : {-1, 1}) {
+        for (const int along : {-4, 0, 4}) {
+            canvas.line(cx + along, cy + side * 3, cx + along + along / 2 + side, cy + side * 8, leg);
+        }
+    }
+    canvas.line(cx - 9, cy - 1, cx - 14, cy - 4, leg);
+    canvas.line(cx - 9, cy + 1, cx - 14, cy + 4, leg);
+    shadedEllipse(canvas, cx - 8, cy, 3.0, 3.0, kGrey);
+    shadedEllipse(canvas, cx + 1, cy, 8.0, 6.0, kGreen);
+    canvas.line(cx - 5, cy, cx + 8, cy, shade(kBlackToGreen, 3));
+}
+
 void drawShooter(Canvas& canvas, int cx, int baseY, int shotTop)
 {
-    for (int y = shotTop; y < baseY - 14; ++y) {
-        canvas.plot(cx, y, shade(kWhiteToYellow, 12));
-        canvas.plot(cx + 1, y, shade(kWhiteToYellow, 4));
+    // The shot: a bolt of the red ramp with a hot tip.
+    for (int y = shotTop; y < baseY - 17; ++y) {
+        canvas.plot(cx, y, shade(kRedToWhite, 2));
+        canvas.plot(cx + 1, y, shade(kBlackToRed, 11));
     }
-    shadedEllipse(canvas, cx + 0.5, shotTop, 2.0, 3.0, kGrey);
-    shadedEllipse(canvas, cx + 0.5, baseY - 5, 7.0, 5.0, kBlue);
-    shadedEllipse(canvas, cx + 0.5, baseY - 11, 2.8, 4.0, kGrey);
+    canvas.fillRect(cx, shotTop - 2, cx + 1, shotTop, shade(kWhiteToYellow, 6));
+    // Spread legs of the blue ramp, lighter toward the top, with the bolt loaded between them.
+    constexpr int kHeight = 16;
+    for (int row = 0; row < kHeight; ++row) {
+        const int y = baseY - kHeight + row;
+        const int spread = row * 9 / kHeight;
+        const uint8_t leg = shade(kBlueToWhite, 12 - row * 10 / kHeight);
+        for (const int side : {-1, 1}) {
+            const int x = side < 0 ? cx - spread : cx + 1 + spread;
+            canvas.plot(x, y, leg);
+            canvas.plot(x + side, y, leg);
+            if (row > 4 && row < 11) canvas.plot(x - side, y, leg);
+        }
+        if (row >= 6 && row <= 8) canvas.fillRect(cx - spread + 1, y, cx + spread, y, leg);
+        if (row < 12) {
+            const uint8_t bolt = shade(kBlackToRed, 15 - (row % 6));
+            canvas.plot(cx, y, row < 2 ? shade(kRedToWhite, 8) : bolt);
+            canvas.plot(cx + 1, y, bolt);
+        }
+    }
 }
 
 }  // namespace title_art

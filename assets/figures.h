@@ -17,6 +17,7 @@ void drawSpider(Canvas& canvas, int cx, int cy);
 void drawBee(Canvas& canvas, int cx, int cy);
 void drawDragonfly(Canvas& canvas, int cx, int cy);
 void drawMosquito(Canvas& canvas, int cx, int cy);
+void drawBeetle(Canvas& canvas, int cx, int cy);
 // The player's shooter with its shot flying up to `shotTop`.
 void drawShooter(Canvas& canvas, int cx, int baseY, int shotTop);
 

@@ -13,6 +13,11 @@ uint8_t lit(const Hue& hue, double light)
         if (light < 0.8) return shade(kYellowToRed, static_cast<int>((0.8 - light) / 0.8 * 15 + 0.5));
         return shade(kWhiteToYellow, 15 - static_cast<int>((light - 0.8) / 0.2 * 15 + 0.5));
     }
+    if (hue.dark == kCyanToBlue) {
+        // No ramp runs from cyan to white: cyan deepens toward blue, with a white glint.
+        if (light > 0.93) return kWhite;
+        return shade(kCyanToBlue, static_cast<int>((0.93 - light) / 0.93 * 13 + 0.5));
+    }
     if (light < 0.78) return shade(hue.dark, 3 + static_cast<int>(light / 0.78 * 12 + 0.5));
     const int step = static_cast<int>((light - 0.78) / 0.22 * 11 + 0.5);
     return hue.light == kWhiteToYellow ? shade(kBlackToWhite, 15) : shade(hue.light, step);

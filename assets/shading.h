@@ -20,6 +20,7 @@ constexpr Hue kBlue{kBlackToBlue, kBlueToWhite};
 constexpr Hue kGrey{kBlackToWhite, kWhiteToYellow};
 constexpr Hue kMagenta{kBlackToMagenta, kRedToWhite};
 constexpr Hue kYellow{kYellowToRed, kWhiteToYellow};
+constexpr Hue kCyan{kCyanToBlue, kBlueToWhite};
 
 // Light 0 (in shadow) .. 1 (the highlight) as an index of the hue.
 uint8_t lit(const Hue& hue, double light);

@@ -110,6 +110,7 @@ void drawTitleScene(Canvas& canvas)
     drawDragonfly(canvas, 236, 70);
     drawMosquito(canvas, 58, 76);
     drawSpider(canvas, 250, 158);
+    drawBeetle(canvas, 96, 163);
     drawMushroom(canvas, 20, 172, 16);
     drawShooter(canvas, 160, 172, 118);
 

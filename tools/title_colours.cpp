@@ -1,43 +1,25 @@
 #include "tools/title_colours.h"
 
-#include <cstdint>
+#include "display/palette.h"
 
 namespace tangleroo::tools {
 
 namespace {
 
-constexpr uint8_t kRamp[16] = {0, 4, 8, 13, 17, 21, 25, 29, 34, 38, 42, 46, 50, 55, 59, 63};
+constexpr uint8_t toDisplay(uint8_t component) { return static_cast<uint8_t>((component * 255 + 31) / 63); }
 
-// Interim copy of the title palette's ramps until the game's palette module can be linked.
+// Built by the game's own palette code, so the tools always show what the menu shows. The
+// game's table is put back as it was: the tests share the process with the game's code.
 std::array<Rgb, 256> buildColours()
 {
+    const Palette saved = currentPalette;
+    buildTitlePalette();
     std::array<Rgb, 256> colours{};
-    auto scale = [](int v) { return static_cast<uint8_t>((v * 255 + 31) / 63); };
-    for (int i = 0; i < 256; ++i) {
-        const int a = kRamp[i % 16];
-        const int b = 63 - a;
-        int r = 0, g = 0, bl = 0;
-        switch (i / 16) {
-        case 0: r = a; break;
-        case 1: r = 63; g = a; bl = a; break;
-        case 2: g = a; break;
-        case 3: r = a; g = 63; bl = a; break;
-        case 4: bl = a; break;
-        case 5: r = a; g = a; bl = 63; break;
-        case 6: r = 63; g = b; break;
-        case 7: r = 63; bl = a; break;
-        case 8: r = b; g = 63; break;
-        case 9: g = 63; bl = a; break;
-        case 10: g = b; bl = 63; break;
-        case 11: r = a; bl = 63; break;
-        case 12: r = a; g = a; bl = a; break;
-        case 13: r = 63; g = 63; bl = b; break;
-        case 14: r = a; bl = a; break;
-        case 15: r = b; g = a; bl = 63; break;
-        }
-        colours[i] = {scale(r), scale(g), scale(bl)};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const PaletteEntry& entry = currentPalette[i];
+        colours[i] = {toDisplay(entry.red), toDisplay(entry.green), toDisplay(entry.blue)};
     }
-    colours[255] = {scale(16), scale(11), scale(11)};
+    currentPalette = saved;
     return colours;
 }
 

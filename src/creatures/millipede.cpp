@@ -78,6 +78,7 @@ MillipedeSegment::MillipedeSegment()
       nextState(kEntering),
       leader(nullptr)
 {
+    reseedRandom();
 }
 
 SegmentNeighbourhood MillipedeSegment::lookAroundAndLeaveCell()

@@ -24,10 +24,7 @@ void loadTitlePicture()
 
 void showTitlePicture()
 {
-    uint8_t* video = screen();
-    for (int offset = 0; offset < kScreenBytes; offset += 4) {
-        std::memcpy(video + offset, PictureBuffer + offset, 4);
-    }
+    std::memcpy(screen(), PictureBuffer, kScreenBytes);
 }
 
 }  // namespace tangleroo

@@ -9,8 +9,9 @@
 //
 // The free functions of pc/dos.h reach the machine that is current. Before any machine has
 // been made current (the program's static constructors run before main) they reach a
-// detached PC that has no host: its calendar starts at 0 seconds, and waiting for input
-// there ends the program, since no input can ever come.
+// detached PC that has no host: its calendar starts at 0 seconds, polling there never counts
+// as idle, and a blocking wait for input (getch, line input) ends the program, since no input
+// can ever come.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,12 @@ public:
     void poll();
     // Lets `us` microseconds of PC time pass, stopping at each deadline on the way.
     void advance(uint64_t us);
+    // A blocking wait the program asked for: a service, but costing `us` instead of a quantum.
+    void wait(uint64_t us)
+    {
+        idlePolls_ = 0;
+        advance(us);
+    }
     // Blocks until something may have changed: the host is idle until input or its deadline.
     void waitForInput();
     // One code as getch reads it, waiting for a key if need be.
@@ -94,12 +101,13 @@ public:
 
 private:
     // Polls in a row with no other service and no input between them before the PC counts
-    // as idle. The program's own work between two polls costs no PC time, so a run of polls
-    // is not always a wait: a frame of play that needs no busy wait reads the mouse seven
-    // times and the keyboard once and nothing else, and letting PC time jump there would
-    // leave out the frames that the skipped time should have held. The count stays well
-    // above such runs; a real wait polls on for thousands of polls, so it costs nothing.
-    static constexpr int kIdlePolls = 64;
+    // as idle. What a poll sees can depend on what the program asks: a click-region wait
+    // asks about one region after another, up to fourteen, and finds a press only when it
+    // reaches the region that holds it; and a frame of play that needs no busy wait reads
+    // the mouse seven times and the keyboard once and nothing else, where letting PC time
+    // jump would leave out frames. The run must be longer than any such round of questions;
+    // a real wait polls on for thousands of polls, a microsecond each, so it costs nothing.
+    static constexpr int kIdlePolls = 1000;
 
     Machine();
     void reachDeadline();

@@ -3,6 +3,7 @@
 #include "creatures/creature_tables.h"
 #include "field/mushroom_field.h"
 #include "player/shooter.h"
+#include "scores/high_score_dump.h"
 #include "shell/frame.h"
 #include "shell/game.h"
 #include "shell/json_writer.h"
@@ -99,6 +100,7 @@ std::string gameStateJson()
     writeBeetlesJson(json);
     writeWormsJson(json);
     writeMillipedeSegmentsJson(json);
+    writeHighScoresJson(json);
     json.endObject();
     return json.text();
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/program_exit.h"
+#include "pc/machine.h"
 #include "scores/high_score_layout.h"
 #include "scores/high_score_screen.h"
 #include "scratch_directory.h"
@@ -65,7 +65,7 @@ template <typename Body>
     try {
         body();
     } catch (const pc::ProgramExit& exit) {
-        std::_Exit(exit.status());
+        std::_Exit(exit.status);
     }
     std::_Exit(0);
 }
@@ -82,12 +82,19 @@ class HighScoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The checks after a death test look at the directory the child worked in.
+        // The checks after a death test look at the directory the child worked in, so the
+        // child must be a fork of this process rather than a new run of the test.
+        deathTestStyle_ = GTEST_FLAG_GET(death_test_style);
         GTEST_FLAG_SET(death_test_style, "fast");
         highScores = {};
     }
 
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, deathTestStyle_); }
+
     ScratchDirectory scratch;
+
+private:
+    std::string deathTestStyle_;
 };
 
 TEST_F(HighScoreFileTest, MissingFileIsCreatedWithTheDefaultList)
