@@ -1,16 +1,22 @@
-// PLACEHOLDER until this creature is built: the class and its table's dump.
+// The earwig: a bonus target crossing the upper field along one of the pixel rows
+// 16 to 80.
 #pragma once
 
-#include <cstdint>
+#include <array>
+
+#include "creatures/bonus_target.h"
 
 namespace tangleroo {
 
 class JsonWriter;
 
-class Earwig {
+// The right-facing pair (forceps spread; forceps closed and legs swept back), then the
+// same pair facing left.
+extern const std::array<BonusTargetImage, 4> EarwigImages;
+extern const BonusTargetKind kEarwigKind;
+
+class Earwig : public BonusTarget {
 public:
-    Earwig();
-    void reset();
     void update();
 };
 

@@ -1,16 +1,21 @@
-// PLACEHOLDER until this creature is built: the class and its table's dump.
+// The worm: a bonus target crawling across the field just above the player area, along
+// pixel row 112, 120 or 128.
 #pragma once
 
-#include <cstdint>
+#include <array>
+
+#include "creatures/bonus_target.h"
 
 namespace tangleroo {
 
 class JsonWriter;
 
-class Worm {
+// The left-facing pair (humped high; two low humps), then the same pair facing right.
+extern const std::array<BonusTargetImage, 4> WormImages;
+extern const BonusTargetKind kWormKind;
+
+class Worm : public BonusTarget {
 public:
-    Worm();
-    void reset();
     void update();
 };
 

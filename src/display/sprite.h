@@ -20,4 +20,8 @@ void drawImage(int x, int y, const uint8_t* image, int width, int height, Clip c
 // Restores a box of the screen from the background buffer.
 void restoreBox(int x, int y, int width, int height, Clip clip);
 
+// Mushroom cells and score digits are not figures: every byte of the image is written, 0
+// included, into `target` (the screen or the background buffer). No clipping.
+void drawOpaque(uint8_t* target, int x, int y, const uint8_t* image, int width, int height);
+
 }  // namespace tangleroo

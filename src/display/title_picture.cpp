@@ -1,9 +1,30 @@
-// PLACEHOLDER until the title picture is built.
 #include "display/title_picture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/picture_decoder.h"
+#include "display/screen.h"
+#include "pc/dos.h"
 
 namespace tangleroo {
 
-void loadTitlePicture() {}
-void showTitlePicture() {}
+void loadTitlePicture()
+{
+    std::FILE* file = std::fopen(kTitlePictureFile, "rb");
+    if (file == nullptr) {
+        pc::printf("\nError opening TANGL102.PIC\n");
+        pc::exitProgram(1);
+    }
+    // A damaged picture is still shown as far as it goes: nothing about it is worth
+    // stopping the game for.
+    decodePictureRuns(file, PictureBuffer, kScreenBytes);
+    std::fclose(file);
+}
+
+void showTitlePicture()
+{
+    std::memcpy(screen(), PictureBuffer, kScreenBytes);
+}
 
 }  // namespace tangleroo

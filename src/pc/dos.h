@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace pc {
 
@@ -16,6 +17,15 @@ namespace pc {
 // Ends the program at once with this exit status, as DOS exit() did. Unwinds to the
 // launcher (it throws pc::ProgramExit), so nothing after the call runs.
 [[noreturn]] void exitProgram(int status);
+
+// ---- DOS files -------------------------------------------------------------------------
+// The game opens its files through the C library; these are the DOS calls it has beside.
+// Neither costs PC time.
+// Writes the text unbuffered to the standard error handle (2), the program's own stderr.
+void writeStderr(const char* text);
+// INT 21h AH=68h, commit file: flushes the stream and has DOS write the file's data out to
+// the disk, so that it survives a crash or a power cut. False when either step fails.
+bool commitFile(std::FILE* file);
 
 // ---- Video BIOS (INT 10h) and VGA memory ---------------------------------------------
 constexpr uint8_t kModeText40 = 0x01;

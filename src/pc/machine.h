@@ -99,10 +99,14 @@ public:
     void speakerChanged(const host::SpeakerState& state);
 
 private:
-    // Polls in a row with no input between them before the PC counts as idle. Any number
-    // above one is exact (a poll can only see something new after input), so this only
-    // spares the host a call for a program that polls once and then does other work.
-    static constexpr int kIdlePolls = 8;
+    // Polls in a row with no other service and no input between them before the PC counts
+    // as idle. What a poll sees can depend on what the program asks: a click-region wait
+    // asks about one region after another, up to fourteen, and finds a press only when it
+    // reaches the region that holds it; and a frame of play that needs no busy wait reads
+    // the mouse seven times and the keyboard once and nothing else, where letting PC time
+    // jump would leave out frames. The run must be longer than any such round of questions;
+    // a real wait polls on for thousands of polls, a microsecond each, so it costs nothing.
+    static constexpr int kIdlePolls = 1000;
 
     Machine();
     void reachDeadline();

@@ -1,10 +1,132 @@
-// PLACEHOLDER until the high-score screens are built.
 #include "scores/high_score_screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "pc/dos.h"
+#include "scores/high_score_entry.h"
+#include "scores/high_score_file.h"
+#include "scores/high_score_screen_layout.h"
+#include "scores/high_score_table.h"
+#include "world/world_state.h"
 
 namespace tangleroo {
 
-void showHighScores() {}
-int16_t findHighScorePlace() { return 20; }
-void enterHighScore(int16_t) {}
+namespace {
+
+constexpr int kTitleColumn = 9;
+constexpr int kHeadRow = 3;
+constexpr int kExitColumn = 5;
+constexpr int kExitRow = 25;
+
+// Text mode, all brown, the header and every row in blue on cyan.
+void drawHighScoreList()
+{
+    pc::setVideoMode(pc::kModeText40);
+    pc::textbackground(kBrown);
+    pc::clrscr();
+    drawHighScoreHeader();
+    pc::textcolor(kBlue);
+    pc::textbackground(kCyan);
+    for (int16_t row = 0; row < kHighScoreRows; ++row) {
+        drawHighScoreRow(row);
+    }
+}
+
+void drawExitHint()
+{
+    pc::gotoxy(kExitColumn, kExitRow);
+    pc::cprintf("ESC=exit");
+}
+
+void waitForEscape()
+{
+    while (pc::getch() != kEscapeKey) {
+    }
+}
+
+// Month, day and the year's last two digits, each right-aligned in two places. A calendar
+// gone wrong could give wider numbers; the field still gets only its eight characters.
+void writeTodaysDate(char (&date)[9])
+{
+    const pc::Date today = pc::systemDate();
+    char text[40];
+    std::snprintf(text, sizeof text, "%2i/%2i/%2i", today.month, today.day, today.year % 100);
+    std::memcpy(date, text, sizeof date - 1);
+    date[sizeof date - 1] = '\0';
+}
+
+}  // namespace
+
+void drawHighScoreHeader()
+{
+    pc::textcolor(kWhite);
+    pc::textbackground(kMagenta);
+    pc::gotoxy(1, 1);
+    pc::clreol();
+    pc::gotoxy(kTitleColumn, 1);
+    pc::cprintf("H I G H   S C O R E S");
+    pc::textcolor(kBlue);
+    pc::textbackground(kLightGrey);
+    pc::gotoxy(kNameColumn, kHeadRow);
+    pc::cprintf("Player");
+    pc::gotoxy(kScoreColumn, kHeadRow);
+    pc::cprintf("Score");
+    pc::gotoxy(kLevelColumn, kHeadRow);
+    pc::cprintf("Level");
+    pc::gotoxy(kDateColumn, kHeadRow);
+    pc::cprintf("Date");
+}
+
+void drawHighScoreRow(int16_t row)
+{
+    const int screenRow = row + kFirstListRow;
+    pc::gotoxy(kPositionColumn, screenRow);
+    pc::cprintf("%2i.", row + 1);
+    pc::gotoxy(kNameColumn, screenRow);
+    pc::cprintf("%3s", highScores.names[row]);
+    pc::gotoxy(kScoreColumn, screenRow);
+    pc::cprintf("%10lu", static_cast<unsigned long>(highScores.scores[row]));
+    pc::gotoxy(kLevelColumn, screenRow);
+    pc::cprintf("%3i", highScores.levels[row]);
+    pc::gotoxy(kDateColumn, screenRow);
+    pc::cprintf("%8s", highScores.dates[row]);
+}
+
+void showHighScores()
+{
+    drawHighScoreList();
+    pc::textcolor(kWhite);
+    drawExitHint();
+    waitForEscape();
+}
+
+void enterHighScore(int16_t place)
+{
+    if (place < 0 || place >= kHighScoreRows) {
+        return;
+    }
+    // The new row still shows what was there before; it is overwritten just below.
+    drawHighScoreList();
+    writeTodaysDate(highScores.dates[place]);
+    highScores.scores[place] = world.score;
+    highScores.levels[place] = world.level;
+    std::memcpy(highScores.names[place], "   ", sizeof highScores.names[place]);
+
+    pc::textcolor(kRed);
+    pc::textbackground(kLightGrey);
+    drawHighScoreRow(place);
+    editNameField(place);
+    editDateField(place);
+    pc::textcolor(kRed);
+    pc::textbackground(kCyan);
+    drawHighScoreRow(place);
+
+    pc::textcolor(kWhite);
+    pc::textbackground(kRed);
+    saveHighScores();
+    drawExitHint();
+    waitForEscape();
+}
 
 }  // namespace tangleroo

@@ -1,0 +1,200 @@
+#include "player/shooter.h"
+
+#include "display/sprite.h"
+#include "field/mushroom_field.h"
+#include "input/mouse.h"
+#include "pc/dos.h"
+#include "world/world_state.h"
+
+namespace tangleroo {
+
+namespace {
+
+constexpr ShooterImage buildNormalImage()
+{
+    // A body of the blue ramp spread like legs, with a bolt of the red ramp down its middle.
+    return {
+        0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x52, 0x09, 0x00, 0x52, 0x00, 0x00,
+        0x00, 0x54, 0x54, 0x0b, 0x00, 0x54, 0x54, 0x00,
+        0x00, 0x56, 0x56, 0x0d, 0x0d, 0x56, 0x56, 0x00,
+        0x58, 0x58, 0x58, 0x0d, 0x0d, 0x58, 0x58, 0x58,
+        0x5a, 0x5a, 0x00, 0x00, 0x0b, 0x00, 0x5a, 0x5a,
+        0x5c, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x5c,
+        0x5e, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x5e,
+    };
+}
+
+constexpr int kBoltColumn = 3;  // the bolt fills columns 3 and 4
+
+constexpr ShooterImage buildFiringImage()
+{
+    ShooterImage image = buildNormalImage();
+    for (int row = 0; row < 8; ++row) {
+        image[row * 8 + kBoltColumn] = 0;
+        image[row * 8 + kBoltColumn + 1] = 0;
+    }
+    return image;
+}
+
+constexpr ShotImage buildShotImage()
+{
+    const ShooterImage normal = buildNormalImage();
+    ShotImage image{};
+    for (int row = 0; row < 8; ++row) {
+        image[row * 2] = normal[row * 8 + kBoltColumn];
+        image[row * 2 + 1] = normal[row * 8 + kBoltColumn + 1];
+    }
+    return image;
+}
+
+constexpr int16_t kShotResting = 500;  // right of the screen, where no creature's test matches
+constexpr int16_t kShotReleased = 1;
+constexpr int16_t kShotTop = 8;        // the first row under the status line
+constexpr unsigned kShotToneHz = 300;
+constexpr int kWarbleRepeats = 50;
+constexpr unsigned kWarbleLowHz = 1000;
+constexpr unsigned kWarbleHighHz = 1500;
+constexpr unsigned kWarbleNoteMs = 10;
+constexpr unsigned kQuietDeathHz = 50;
+constexpr unsigned kQuietDeathMs = 300;
+
+int cellColumn(int x) { return x >> 3; }
+int cellRow(int y) { return y >> 3; }
+
+// Which strip next to the shooter is restored: the one it has just left.
+enum class Trail : uint8_t { Left, Right, Top, Bottom };
+
+void drawShooter(Trail side)
+{
+    const int x = world.shooterX;
+    const int y = world.shooterY;
+    drawImage(x, y, shooterImage->data(), 8, 8, kClipNone);
+    switch (side) {
+    case Trail::Left: restoreBox(x - 1, y, 1, 8, kClipNone); break;
+    case Trail::Right: restoreBox(x + 8, y, 1, 8, kClipNone); break;
+    case Trail::Top: restoreBox(x, y - 1, 8, 1, kClipNone); break;
+    case Trail::Bottom:
+        if (y <= 191) restoreBox(x, y + 8, 8, 1, kClipNone);
+        break;
+    }
+}
+
+void playDeathSound()
+{
+    // Blocking: the whole game stands still while it plays.
+    if (settings.soundEffects != 0) {
+        for (int i = 0; i < kWarbleRepeats; ++i) {
+            pc::sound(kWarbleLowHz);
+            pc::delay(kWarbleNoteMs);
+            pc::sound(kWarbleHighHz);
+            pc::delay(kWarbleNoteMs);
+        }
+    } else {
+        pc::sound(kQuietDeathHz);
+        pc::delay(kQuietDeathMs);
+    }
+    pc::nosound();
+}
+
+void endShot()
+{
+    world.shotActive = 0;
+    restoreBox(world.shotX, world.shotY, 2, 8, kClipNone);
+    shooterImage = &kNormalShooterImage;
+    world.shotX = kShotResting;
+}
+
+void updateShot(uint16_t buttons)
+{
+    if (world.shotActive == 0 || world.shotY == kShotTop) {
+        if (world.shotX != kShotResting) {
+            restoreBox(world.shotX, world.shotY, 2, 8, kClipNone);
+            world.shotX = kShotResting;
+        }
+        if (buttons != 0) {
+            world.shotActive = 1;
+            world.shotX = static_cast<int16_t>(world.shooterX + 3);
+            world.shotY = static_cast<int16_t>(world.shooterY - 1);
+            shooterImage = &kFiringShooterImage;
+            if (world.soundTimer == 0) {
+                pc::sound(kShotToneHz);
+                world.soundTimer = 1;
+            }
+        } else {
+            shooterImage = &kNormalShooterImage;
+            world.shotY = kShotReleased;
+            world.shotX = kShotResting;
+            world.shotActive = 0;
+        }
+        return;
+    }
+
+    --world.shotY;
+    drawImage(world.shotX, world.shotY, kShotImage.data(), 2, 8, kClipNone);
+    restoreBox(world.shotX, world.shotY + 8, 2, 1, kClipNone);
+
+    const int column = cellColumn(world.shotX);
+    const int row = cellRow(world.shotY + 3);
+    const uint8_t kind = gridCell(column, row);
+    if (kind == kEmpty) return;
+    if (kind != kHardMushroom) {
+        awardPoints(1);
+        mushroomField.appendFieldChange(static_cast<int16_t>(column), static_cast<int16_t>(row),
+                                        static_cast<uint8_t>(kind - 1));
+    }
+    endShot();
+}
+
+bool cellFree(int x, int y) { return gridCell(cellColumn(x), cellRow(y)) == kEmpty; }
+
+}  // namespace
+
+constexpr ShooterImage kNormalShooterImage = buildNormalImage();
+constexpr ShooterImage kFiringShooterImage = buildFiringImage();
+constexpr ShotImage kShotImage = buildShotImage();
+
+const ShooterImage* shooterImage = &kNormalShooterImage;
+
+void updateShooter()
+{
+    int16_t mouseX = 0;
+    int16_t mouseY = 0;
+    uint16_t buttons = 0;
+    mouseGetState(mouseX, mouseY, buttons);
+
+    updateShot(buttons);
+    drawShooter(Trail::Bottom);
+
+    if (world.shooterHit != 0 && settings.invincible != 0) {
+        playDeathSound();
+        world.shooterHit = 0;
+        --world.playersLeft;
+        world.lifeRunning = 0;
+        return;
+    }
+
+    // Each probe looks at one pixel: beside the image at its fourth row, above it at its
+    // fourth column, and below it at its fifth row, so a mushroom below lets the shooter
+    // sink four rows into the mushroom's cell.
+    const int x = world.shooterX;
+    const int y = world.shooterY;
+    if (mouseX > x && cellFree(x + 8, y + 3)) {
+        ++world.shooterX;
+        drawShooter(Trail::Left);
+    } else if (mouseX < x && cellFree(x - 1, y + 3)) {
+        --world.shooterX;
+        drawShooter(Trail::Right);
+    }
+
+    const int steppedX = world.shooterX;
+    if (mouseY > y && cellFree(steppedX + 3, y + 4)) {
+        ++world.shooterY;
+        drawShooter(Trail::Top);
+    } else if (mouseY < y && cellFree(steppedX + 3, y - 1)) {
+        --world.shooterY;
+        drawShooter(Trail::Bottom);
+    }
+}
+
+}  // namespace tangleroo

@@ -1,0 +1,53 @@
+#include "scores/high_score_entry.h"
+
+#include <cstddef>
+
+#include "pc/dos.h"
+#include "scores/high_score_table.h"
+#include "scores/high_score_screen_layout.h"
+
+namespace tangleroo {
+
+namespace {
+
+// `length` characters of `text`, written afresh at (column, screenRow) and then typed over.
+void editField(char* text, std::size_t length, int column, int screenRow)
+{
+    pc::textcolor(kRed + kBlink);
+    pc::gotoxy(column, screenRow);
+    pc::cprintf("%s", text);
+    pc::gotoxy(column, screenRow);
+    std::size_t position = 0;
+    for (int key = readEntryKey(); key != kEnterKey && key != kEscapeKey; key = readEntryKey()) {
+        pc::putch(key);
+        text[position] = static_cast<char>(key);
+        position = (position + 1) % length;
+        pc::gotoxy(column + static_cast<int>(position), screenRow);
+    }
+}
+
+}  // namespace
+
+void editNameField(int16_t row)
+{
+    editField(highScores.names[row], sizeof highScores.names[row] - 1, kNameColumn,
+              row + kFirstListRow);
+}
+
+void editDateField(int16_t row)
+{
+    editField(highScores.dates[row], sizeof highScores.dates[row] - 1, kDateColumn,
+              row + kFirstListRow);
+}
+
+int readEntryKey()
+{
+    for (;;) {
+        const int key = pc::getch();
+        if ((key >= ' ' && key <= 255) || key == kEnterKey || key == kEscapeKey) {
+            return key;
+        }
+    }
+}
+
+}  // namespace tangleroo

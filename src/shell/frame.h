@@ -1,0 +1,16 @@
+// One frame of play: the pause, the field's changes, the shooter between the creature groups,
+// the timed tone, the score, the extra shooter, the level and the Escape key.
+#pragma once
+
+#include <cstdint>
+
+namespace tangleroo {
+
+// Frames run in the game in progress (or the last one).
+extern uint32_t framesThisGame;
+
+void runFrame();
+// 1 when any cell of the player area holds a mushroom, else 0.
+uint16_t scanPlayerArea();
+
+}  // namespace tangleroo

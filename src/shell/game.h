@@ -1,0 +1,19 @@
+// One game: set-up, then one life after another until no shooter is left, then the
+// high-score list for a game played with the default rules.
+#pragma once
+
+namespace tangleroo {
+
+class FramePacer;
+
+void runGame();
+// At every life start, each entry that takes part of seven tables (the millipede has its
+// own wave reset).
+void resetCreatures();
+// At every life start: the shooter at its place, the mouse confined to the player area.
+void resetShooter();
+
+// The pacing of the life in progress, for the state dump.
+const FramePacer& framePacing();
+
+}  // namespace tangleroo
