@@ -1,8 +1,8 @@
 // The emulated PC: its devices and PC time, bound to a host.
 //
 // PC time counts microseconds from the start of the program. It passes only through the
-// program's use of the PC: one quantum (1 us) per service call, a whole wait for delay(), a
-// tick for the mouse driver's reset. It stops exactly at every deadline the host has given,
+// program's use of the PC: one quantum (1 us) per service call, a driver call's cost for the
+// mouse and keyboard drivers, a whole wait for delay(), a tick for the mouse driver's reset. It stops exactly at every deadline the host has given,
 // so the host acts at exact PC times. When the program only polls for input (kbhit finding
 // nothing, the mouse's state or press information asked again with nothing new, getch or
 // line input waiting) the host is told that the PC is idle and may let PC time jump ahead.
@@ -58,9 +58,23 @@ public:
         if (++nowUs_ == deadlineUs_) [[unlikely]]
             reachDeadline();
     }
-    // One service call that only polls for input; repeated with no input in between, it lets
-    // the host know the PC is idle.
-    void poll();
+    // A call into a driver through a software interrupt: the mouse driver, or the keyboard
+    // through DOS. The program's own work between two services costs no PC time here,
+    // although on the PC it was written for it took most of a frame: drawing into video
+    // memory over the bus. Charged at the driver calls, which a frame of play makes eight
+    // of, it gives a frame its 2 ms of the time; otherwise a frame would cost a few
+    // microseconds, and every tick that runs before the frame pacing has corrected itself
+    // (the first of each life, the one after a pause or a tune) would hold thousands of
+    // frames instead of a few dozen.
+    static constexpr uint64_t kDriverCallUs = 250;
+    void driverCall()
+    {
+        idlePolls_ = 0;
+        advance(kDriverCallUs);
+    }
+    // One service call that only polls for input, costing `us`; repeated with no input in
+    // between, it lets the host know the PC is idle.
+    void poll(uint64_t us = 1);
     // Lets `us` microseconds of PC time pass, stopping at each deadline on the way.
     void advance(uint64_t us);
     // A blocking wait the program asked for: a service, but costing `us` instead of a quantum.
@@ -106,7 +120,7 @@ private:
     // reaches the region that holds it; and a frame of play that needs no busy wait reads
     // the mouse seven times and the keyboard once and nothing else, where letting PC time
     // jump would leave out frames. The run must be longer than any such round of questions;
-    // a real wait polls on for thousands of polls, a microsecond each, so it costs nothing.
+    // a real wait polls on for thousands of polls, so waiting for them costs little.
     static constexpr int kIdlePolls = 1000;
 
     Machine();
