@@ -1,6 +1,6 @@
 // What a frame of play costs with the millipede in it, at level 1 (10 table entries) and at
-// level 500 (101), every other creature table at its level's count: the whole frame, and the
-// millipede's share of it. The wave has wound down into the player area first, where it
+// level 500 (101), every other creature table at its level's count: the whole frame, the
+// millipede's share of it, and the share of the spiders, bees, mosquitoes and dragonflies. The wave has wound down into the player area first, where it
 // roams for good (the shooter cannot die and nobody fires), so each measured frame is one of
 // a millipede in full play.
 #include <benchmark/benchmark.h>
@@ -91,5 +91,29 @@ void millipedeShareOfFrame(benchmark::State& state)
     });
 }
 BENCHMARK(millipedeShareOfFrame)->Arg(1)->Arg(500);
+
+// The spiders, bees, mosquitoes and dragonflies in full flight: the player area counts as
+// clear and as holding mushrooms on alternate frames, so that every bee, dragonfly and
+// mosquito that has left enters again at once; the field shifts and changes they ask for are
+// made as the frame makes them.
+void flyingCreaturesShareOfFrame(benchmark::State& state)
+{
+    onGameAt(state, [&] {
+        uint16_t clear = 0;
+        for (auto _ : state) {
+            if (world.pendingShiftsUp != 0) mushroomField.shiftFieldUp();
+            if (world.pendingShiftsDown != 0) mushroomField.shiftFieldDown();
+            if (fieldChangeCount != 0) mushroomField.applyFieldChanges();
+            clear ^= 1;
+            world.playerAreaClear = clear;
+            world.playerAreaHasMushrooms = clear ^ 1;
+            for (int i = 0; i < settings.numMosquitoes; ++i) mosquitoes[i].update();
+            for (int i = 0; i < settings.numBees; ++i) bees[i].update();
+            for (int i = 0; i < settings.numSpiders; ++i) spiders[i].update();
+            for (int i = 0; i < settings.numDragonflies; ++i) dragonflies[i].update();
+        }
+    });
+}
+BENCHMARK(flyingCreaturesShareOfFrame)->Arg(1)->Arg(500);
 
 }  // namespace
