@@ -103,12 +103,13 @@ TEST_F(CreaturesScenarioTest, EveryEntryShowsItsFieldsUnderTheirOwnNames)
 {
     const nlohmann::json game = run->dump("d0.json")["game"];
     const std::vector<std::pair<std::string, std::vector<std::string>>> tables = {
-        {"spiders", {"x", "y", "image", "imageTimer", "sprite", "diagonalSteps", "verticalSteps", "active",
-                     "movingLeft", "heading", "running", "appearTimer"}},
+        {"spiders",
+         {"x", "y", "image", "imageTimer", "sprite", "diagonalSteps", "verticalSteps", "active", "movingLeft",
+          "heading", "running", "appearTimer"}},
         {"bees", {"x", "y", "active", "hits", "imageTimer", "sprite"}},
         {"mosquitoes", {"x", "y", "active", "movingRight"}},
-        {"dragonflies", {"x", "y", "active", "sprite", "imageTimer", "direction", "legLength", "legTimer",
-                         "stepTable"}},
+        {"dragonflies",
+         {"x", "y", "active", "sprite", "imageTimer", "direction", "legLength", "legTimer", "stepTable"}},
     };
     for (const auto& [table, fields] : tables) {
         for (const nlohmann::json& entry : game[table]) {
@@ -148,7 +149,8 @@ TEST_F(CreaturesScenarioTest, EveryFigureStaysWhereItCanBeAndEveryQueuedChangeIn
         }
         for (const nlohmann::json& b : game["bees"]) {
             if (b["active"] == 0) continue;
-            EXPECT_TRUE(b["x"].get<int>() % 8 == 0 && b["x"] >= 0 && b["x"] <= 312 && b["y"] <= 201) << name << " " << b;
+            EXPECT_TRUE(b["x"].get<int>() % 8 == 0 && b["x"] >= 0 && b["x"] <= 312 && b["y"] <= 201)
+                << name << " " << b;
         }
         for (const nlohmann::json& m : game["mosquitoes"]) {
             if (m["active"] == 0) continue;
