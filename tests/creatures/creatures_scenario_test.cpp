@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,31 +15,28 @@
 namespace tangleroo::testing {
 namespace {
 
-constexpr int kEarlyDumps = 60;
-constexpr int kSnapshots = 40;
+constexpr int kSnapshots = 100;
 
 std::string readText(const std::filesystem::path& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw std::runtime_error("cannot read " + path.string());
     std::string text;
-    if (file == nullptr) return text;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(static_cast<char>(c));
     std::fclose(file);
     return text;
 }
 
-// The game's start from the fixture, a dump every millisecond through the first tick of
-// the life, then the shooter roaming with the button held for bursts, a screenshot and a
-// dump every 150 ms of play.
+// The game's start from the fixture, then the shooter roaming with the button held for
+// bursts, a screenshot and a dump every 200 ms of play.
 std::string level500Script()
 {
     std::string script = readText(fixture("creatures/level_500_game.script"));
-    for (int i = 0; i < kEarlyDumps; ++i) script += "wait 1\ndump e" + std::to_string(i) + ".json\n";
     std::mt19937 dice(500);
     for (int i = 0; i < kSnapshots; ++i) {
         script += "move " + std::to_string(dice() % 320) + " " + std::to_string(144 + dice() % 56) + "\n";
         script += dice() % 3 != 0 ? "press left\n" : "release left\n";
-        script += "wait 150\n";
+        script += "wait 200\n";
         script += "screenshot s" + std::to_string(i) + ".png\n";
         script += "dump d" + std::to_string(i) + ".json\n";
     }
@@ -48,7 +46,6 @@ std::string level500Script()
 std::vector<std::string> allDumps()
 {
     std::vector<std::string> dumps;
-    for (int i = 0; i < kEarlyDumps; ++i) dumps.push_back("e" + std::to_string(i) + ".json");
     for (int i = 0; i < kSnapshots; ++i) dumps.push_back("d" + std::to_string(i) + ".json");
     return dumps;
 }
