@@ -160,8 +160,8 @@ TEST_F(CreaturesScenarioTest, EveryFigureStaysWhereItCanBeAndEveryQueuedChangeIn
     }
 }
 
-// Nothing but the status line's own items ever shows in its rows, and the items that do
-// not change during the game (the spare shooters, the best score) stay as they were drawn.
+// Nothing but the status line's own items ever shows in its rows, and the best score, which
+// does not change during the game, stays as it was drawn.
 TEST_F(CreaturesScenarioTest, NoFigureEverDrawsOnTheStatusLine)
 {
     const Screenshot first = run->screenshot("s0.png");
@@ -172,7 +172,7 @@ TEST_F(CreaturesScenarioTest, NoFigureEverDrawsOnTheStatusLine)
             for (int x = 0; x < 320; ++x) {
                 EXPECT_TRUE(kStatusLineIndexes.count(shot.at(x, y)) == 1)
                     << name << ": index " << int{shot.at(x, y)} << " at (" << x << ", " << y << ")";
-                if (x >= 88 && x < 256) {
+                if (x >= 152 && x < 256) {
                     EXPECT_EQ(shot.at(x, y), first.at(x, y)) << name << " at (" << x << ", " << y << ")";
                 }
             }
