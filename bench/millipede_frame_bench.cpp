@@ -1,6 +1,6 @@
 // What a frame of play costs with the millipede in it, at level 1 (10 table entries) and at
 // level 500 (101), every other creature table at its level's count: the whole frame, and the
-// millipede's share of it. The wave has wound down into the player area first, where it
+// millipede's share of it, and the share of the beetles, earwigs and worms. The wave has wound down into the player area first, where it
 // roams for good (the shooter cannot die and nobody fires), so each measured frame is one of
 // a millipede in full play.
 #include <benchmark/benchmark.h>
@@ -91,5 +91,19 @@ void millipedeShareOfFrame(benchmark::State& state)
     });
 }
 BENCHMARK(millipedeShareOfFrame)->Arg(1)->Arg(500);
+
+// Their updates in frame order; the hardened cells are applied as the frame applies them.
+void beetleEarwigWormShareOfFrame(benchmark::State& state)
+{
+    onGameAt(state, [&] {
+        for (auto _ : state) {
+            if (fieldChangeCount != 0) mushroomField.applyFieldChanges();
+            for (int i = 0; i < settings.numEarwigs; ++i) earwigs[i].update();
+            for (int i = 0; i < settings.numBeetles; ++i) beetles[i].update();
+            for (int i = 0; i < settings.numWorms; ++i) worms[i].update();
+        }
+    });
+}
+BENCHMARK(beetleEarwigWormShareOfFrame)->Arg(1)->Arg(500);
 
 }  // namespace

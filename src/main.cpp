@@ -9,6 +9,8 @@
 
 #include "host/headless/command_line.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl/command_line.h"
+#include "host/sdl/sdl_host.h"
 #include "pc/machine.h"
 #include "pc/text_export.h"
 #include "shell/program.h"
@@ -40,13 +42,27 @@ int runHeadless(const std::vector<std::string>& args)
     return status;
 }
 
+int runWindowed(const std::vector<std::string>& args)
+{
+    const host::sdl::CommandLine commandLine = host::sdl::parseCommandLine(args);
+    if (!commandLine.options) {
+        std::cerr << "tangleroo: " << commandLine.error << "\n"
+                  << host::sdl::kUsage << "   or: " << (host::headless::kUsage + 7);
+        return 2;
+    }
+    auto host = host::sdl::SdlHost::open(*commandLine.options, std::cerr);
+    if (!host) return 1;
+    pc::Machine machine(*host);
+    const int status = machine.run(tangleroo::gameMain);
+    showTextScreen(machine);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "--headless") return runHeadless({args.begin() + 1, args.end()});
-    std::cerr << "tangleroo: this build has no window host yet; only the headless mode is available:\n"
-              << host::headless::kUsage;
-    return 1;
+    return runWindowed(args);
 }

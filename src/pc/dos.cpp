@@ -208,7 +208,7 @@ void nosound()
     m.speaker().nosound();
 }
 
-void delay(unsigned ms) { pc().advance(static_cast<uint64_t>(ms) * 1000); }
+void delay(unsigned ms) { pc().wait(static_cast<uint64_t>(ms) * 1000); }
 
 uint32_t biosTicks()
 {

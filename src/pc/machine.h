@@ -9,8 +9,9 @@
 //
 // The free functions of pc/dos.h reach the machine that is current. Before any machine has
 // been made current (the program's static constructors run before main) they reach a
-// detached PC that has no host: its calendar starts at 0 seconds, and waiting for input
-// there ends the program, since no input can ever come.
+// detached PC that has no host: its calendar starts at 0 seconds, polling there never counts
+// as idle, and a blocking wait for input (getch, line input) ends the program, since no input
+// can ever come.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,12 @@ public:
     void poll();
     // Lets `us` microseconds of PC time pass, stopping at each deadline on the way.
     void advance(uint64_t us);
+    // A blocking wait the program asked for: a service, but costing `us` instead of a quantum.
+    void wait(uint64_t us)
+    {
+        idlePolls_ = 0;
+        advance(us);
+    }
     // Blocks until something may have changed: the host is idle until input or its deadline.
     void waitForInput();
     // One code as getch reads it, waiting for a key if need be.
@@ -93,11 +100,13 @@ public:
     void speakerChanged(const host::SpeakerState& state);
 
 private:
-    // Polls in a row with no input between them before the PC counts as idle. A program may
-    // ask about several things in turn, and what a poll sees can depend on what it asks: a
-    // click-region wait asks about one region after another, up to fourteen, while a button
-    // is held, and finds the press only when it reaches the region that holds it. So the run
-    // must be longer than any such round of questions; the polls cost a microsecond each.
+    // Polls in a row with no other service and no input between them before the PC counts
+    // as idle. What a poll sees can depend on what the program asks: a click-region wait
+    // asks about one region after another, up to fourteen, and finds a press only when it
+    // reaches the region that holds it; and a frame of play that needs no busy wait reads
+    // the mouse seven times and the keyboard once and nothing else, where letting PC time
+    // jump would leave out frames. The run must be longer than any such round of questions;
+    // a real wait polls on for thousands of polls, a microsecond each, so it costs nothing.
     static constexpr int kIdlePolls = 1000;
 
     Machine();

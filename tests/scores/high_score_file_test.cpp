@@ -82,12 +82,19 @@ class HighScoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The checks after a death test look at the directory the child worked in.
+        // The checks after a death test look at the directory the child worked in, so the
+        // child must be a fork of this process rather than a new run of the test.
+        deathTestStyle_ = GTEST_FLAG_GET(death_test_style);
         GTEST_FLAG_SET(death_test_style, "fast");
         highScores = {};
     }
 
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, deathTestStyle_); }
+
     ScratchDirectory scratch;
+
+private:
+    std::string deathTestStyle_;
 };
 
 TEST_F(HighScoreFileTest, MissingFileIsCreatedWithTheDefaultList)

@@ -12,6 +12,7 @@
 
 #include "scores/high_score_file.h"
 #include "scores/high_score_layout.h"
+#include "pc/font.h"
 #include "support/scenario.h"
 
 namespace tangleroo {
@@ -23,6 +24,9 @@ using testing::ScenarioOptions;
 using testing::ScenarioRun;
 using testing::Screenshot;
 using Rgb = std::array<uint8_t, 3>;
+
+// The picture that the build draws; the program will not start without it.
+std::filesystem::path titlePicture() { return TANGLEROO_TITLE_PICTURE; }
 
 // 5 November 2031, noon: a date with one two-digit and one one-digit number.
 const std::vector<std::string> kArgs = {"--epoch", "1951646400"};
@@ -83,7 +87,7 @@ std::array<uint32_t, kHighScoreRows> allScores(uint32_t score)
 
 ScenarioRun runWithScores(const std::string& script, const HighScoreTable& table)
 {
-    return runScenario(script, {.files = {fixture("display/tangl102.pic")},
+    return runScenario(script, {.files = {titlePicture()},
                                 .contents = {{"tangl.dat", fileOf(table)}},
                                 .args = kArgs});
 }
@@ -136,6 +140,32 @@ std::set<Rgb> cellColours(const Screenshot& shot, int column, int row)
     return colours;
 }
 
+// Text that DOS printed in the graphics mode, read back from its cells: set font bits are
+// index 7 there, clear ones index 0.
+std::string printedText(const Screenshot& shot, int column, int row, int count)
+{
+    std::string text;
+    for (int cell = column; cell < column + count; ++cell) {
+        pc::Glyph seen{};
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                if (shot.at((cell - 1) * 8 + x, (row - 1) * 8 + y) == 7) {
+                    seen[y] |= static_cast<uint8_t>(0x80 >> x);
+                }
+            }
+        }
+        char character = '?';
+        for (int code = 32; code < 127; ++code) {
+            if (pc::fontGlyph(static_cast<uint8_t>(code)) == seen) {
+                character = static_cast<char>(code);
+                break;
+            }
+        }
+        text.push_back(character);
+    }
+    return text;
+}
+
 constexpr Rgb kBlue = {0, 0, 170};
 constexpr Rgb kCyan = {0, 170, 170};
 constexpr Rgb kRed = {170, 0, 0};
@@ -151,7 +181,8 @@ protected:
     {
         gameScript_ = readText(fixture("scores/short_game.script"));
         const ScenarioRun run = runScenario(gameScript_ + "dump after.json\n",
-                                            {.files = {fixture("display/tangl102.pic")},
+                                            {.files = {titlePicture()},
+                                             .contents = {},
                                              .args = kArgs});
         const nlohmann::json over = run.dump("over.json");
         score_ = over["game"]["score"].get<uint32_t>();
@@ -166,9 +197,10 @@ protected:
         ASSERT_TRUE(listShown_);
     }
 
-    static ScenarioRun playWithScores(const HighScoreTable& table, const std::string& tail)
+    static ScenarioRun playWithScores(const HighScoreTable& table, const std::string& tail,
+                                      const std::string& before = {})
     {
-        return runWithScores(gameScript_ + tail, table);
+        return runWithScores(before + gameScript_ + tail, table);
     }
 
     static std::string gameScript_;
@@ -203,6 +235,11 @@ TEST(HighScoreList, MenuChoiceShowsTheListUntilEscape)
     }
     EXPECT_EQ(screenRow(list, 24), std::string(40, ' '));
     EXPECT_EQ(screenRow(list, 25), "    ESC=exit                            ");
+    const nlohmann::json& dumped = list["game"]["highScores"];
+    EXPECT_EQ(dumped["names"][19], "R20");
+    EXPECT_EQ(dumped["scores"][0], 4294967295u);
+    EXPECT_EQ(dumped["levels"][19], 29);
+    EXPECT_EQ(dumped["dates"][0], " 1/ 1/80");
 
     const Screenshot shot = run.screenshot("list.png");
     EXPECT_EQ(cellColours(shot, 1, 1), (std::set<Rgb>{kMagenta}));
@@ -224,6 +261,20 @@ TEST(HighScoreList, MenuChoiceShowsTheListUntilEscape)
     EXPECT_EQ(run.file("tangl.dat"), fileOf(table));
 }
 
+TEST(HighScoreList, BestScoreIsOnTheStatusLineOfEveryGame)
+{
+    std::array<uint32_t, kHighScoreRows> scores = allScores(7);
+    scores[0] = 4294967295u;
+    const ScenarioRun run = runWithScores("wait 1000\nclick 120 188\nwait 1000\n"
+                                          "screenshot game.png\nkey esc\nwait 300\nkey space\n"
+                                          "wait 300\nclick 120 188\nwait 1000\n"
+                                          "screenshot again.png\n",
+                                          namedRows(scores));
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(printedText(run.screenshot("game.png"), 20, 1, 14), "HI:4294967295 ");
+    EXPECT_EQ(printedText(run.screenshot("again.png"), 20, 1, 14), "HI:4294967295 ");
+}
+
 TEST_F(HighScoreGameTest, EqualScoresPlaceTheNewOneBelow)
 {
     std::array<uint32_t, kHighScoreRows> scores = allScores(score_ - 1);
@@ -231,9 +282,12 @@ TEST_F(HighScoreGameTest, EqualScoresPlaceTheNewOneBelow)
         scores[i] = score_ + 5 - static_cast<uint32_t>(i);
     }
     const HighScoreTable before = namedRows(scores);
-    const ScenarioRun run = playWithScores(before, "type ABC\nkey enter\nkey enter\nwait 200\n"
-                                                   "dump saved.json\nkey esc\nwait 1000\n"
-                                                   "dump menu.json\n");
+    // The two pictures of the name field are half a blink period (457 ms) apart.
+    const ScenarioRun run = playWithScores(before, "type AB\nwait 100\nscreenshot blink1.png\n"
+                                                   "wait 229\nscreenshot blink2.png\n"
+                                                   "type C\nkey enter\nkey enter\nwait 200\n"
+                                                   "screenshot saved.png\ndump saved.json\n"
+                                                   "key esc\nwait 1000\ndump menu.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     const HighScoreTable after = tableOf(run.file("tangl.dat"));
     for (int row = 0; row <= 5; ++row) {
@@ -251,6 +305,27 @@ TEST_F(HighScoreGameTest, EqualScoresPlaceTheNewOneBelow)
     }
     EXPECT_EQ(screenRow(saved, 25), "    ESC=exit                            ");
     EXPECT_EQ(run.dump("menu.json")["videoMode"], 0x13);
+
+    // While it is edited the new row is red on light grey, and only its name blinks.
+    const Screenshot blink1 = run.screenshot("blink1.png");
+    const Screenshot blink2 = run.screenshot("blink2.png");
+    const std::set<Rgb> redOnGrey{kRed, kLightGrey};
+    EXPECT_EQ(cellColours(blink1, 2, 10), redOnGrey);
+    EXPECT_EQ(cellColours(blink2, 2, 10), redOnGrey);
+    EXPECT_EQ(cellColours(blink1, 13, 10), (std::set<Rgb>{kLightGrey}));
+    std::set<Rgb> nameColours = cellColours(blink1, 5, 10);
+    nameColours.merge(cellColours(blink2, 5, 10));
+    EXPECT_EQ(nameColours, redOnGrey);
+    EXPECT_NE(cellColours(blink1, 5, 10), cellColours(blink2, 5, 10));
+    EXPECT_EQ(cellColours(blink1, 5, 11), (std::set<Rgb>{kBlue, kCyan}));
+
+    // Once saved it is red on cyan, and the hint white on red.
+    const Screenshot shot = run.screenshot("saved.png");
+    EXPECT_EQ(cellColours(shot, 2, 10), (std::set<Rgb>{kRed, kCyan}));
+    EXPECT_EQ(cellColours(shot, 5, 10), (std::set<Rgb>{kRed, kCyan}));
+    EXPECT_EQ(cellColours(shot, 2, 9), (std::set<Rgb>{kBlue, kCyan}));
+    EXPECT_EQ(cellColours(shot, 5, 25), (std::set<Rgb>{kWhite, kRed}));
+    EXPECT_EQ(cellColours(shot, 4, 25), (std::set<Rgb>{kBrown}));
 }
 
 TEST_F(HighScoreGameTest, BestScoreTakesTheTopAndTheTwentiethRowDropsOff)
@@ -272,6 +347,34 @@ TEST_F(HighScoreGameTest, ScoreNotAboveTheLastRowShowsNoScreen)
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     EXPECT_EQ(run.dump("after.json")["videoMode"], 0x13);
     EXPECT_EQ(run.file("tangl.dat"), fileOf(before));
+}
+
+TEST_F(HighScoreGameTest, OnlyAGameWithTheDefaultRulesEntersTheList)
+{
+    struct Case {
+        const char* setting;
+        int value;
+        const char* options;
+    };
+    // Each changes one setting on the options screen before the game.
+    const Case cases[] = {
+        {"invincible", 0, "click 60 51\n"},
+        {"difficultyLevel", 2, "click 80 43\ntype 2\nkey enter\n"},
+        {"numPlayers", 7, "click 100 67\ntype 7\nkey enter\n"},
+    };
+    const HighScoreTable before = namedRows(allScores(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const std::string options =
+            std::string("wait 1000\nclick 40 188\nwait 500\n") + c.options + "click 40 187\n";
+        const ScenarioRun run = playWithScores(before, "dump after.json\n", options);
+        ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+        const nlohmann::json over = run.dump("over.json");
+        EXPECT_EQ(over["game"][c.setting], c.value);
+        EXPECT_GT(over["game"]["score"].get<uint32_t>(), 0u);
+        EXPECT_EQ(run.dump("after.json")["videoMode"], 0x13);
+        EXPECT_EQ(run.file("tangl.dat"), fileOf(before));
+    }
 }
 
 TEST_F(HighScoreGameTest, NothingIsSavedBeforeBothFieldsAreDone)

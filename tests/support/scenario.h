@@ -6,12 +6,14 @@
 //
 //   TEST(MainMenu, EscapeLeavesWithTheCredits)
 //   {
+//       tangleroo::testing::ScenarioOptions options;
+//       options.files = {tangleroo::testing::fixture("display/tangl102.pic")};
 //       const auto run = runScenario("wait 1000\n"
 //                                    "screenshot menu.png\n"
 //                                    "dump menu.json\n"
 //                                    "key esc\n"
 //                                    "wait 1000\n",
-//                                    {.files = {tangleroo::testing::fixture("display/tangl102.pic")}});
+//                                    options);
 //       EXPECT_EQ(run.exitStatus, 0);
 //       EXPECT_EQ(run.dump("menu.json")["videoMode"], 0x13);
 //       EXPECT_EQ(run.screenshot("menu.png").at(160, 100), 101);

@@ -1,0 +1,104 @@
+// What a frame of play costs in real time, and how long a minute of play takes headless: the
+// game's own frame (the shooter six times, every creature that takes part, the field's
+// changes, the score) with the PC's services it calls, on a field of 125 mushrooms with the
+// fire button held and the shooter untouchable so that play goes on.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+
+#include "creatures/creature_tables.h"
+#include "display/palette.h"
+#include "display/screen.h"
+#include "field/mushroom_field.h"
+#include "host/headless/headless_host.h"
+#include "pc/machine.h"
+#include "player/score.h"
+#include "shell/frame.h"
+#include "shell/game.h"
+#include "shell/levels.h"
+#include "world/world_state.h"
+
+namespace {
+
+using namespace tangleroo;
+
+class FrameHost final : public host::Host {
+public:
+    int64_t calendarEpochSeconds() const override { return 946728000; }
+    uint64_t sync(pc::Machine&, uint64_t) override { return std::numeric_limits<uint64_t>::max(); }
+    uint64_t idle(pc::Machine&, uint64_t, uint64_t deadline_us) override { return deadline_us; }
+    void speakerChanged(uint64_t, const host::SpeakerState&) override {}
+};
+
+void untouchableShooter()
+{
+    settings = GameSettings{};
+    settings.invincible = 0;
+}
+
+// A game's set-up and a life's start, as runGame makes them.
+void startPlay()
+{
+    setVideoMode(pc::kModeGraphics);
+    clearPalette();
+    buildGamePalette();
+    loadPalette();
+    mushroomField.newField();
+    world.playersLeft = settings.numPlayers;
+    world.level = settings.difficultyLevel;
+    setCountsForLevel();
+    world.score = 0;
+    world.bonusPoints = 0;
+    world.lifeRunning = 1;
+    showPlayfield();
+    resetCreatures();
+    resetMillipede();
+    drawSpareShooters();
+    resetShooter();
+}
+
+// From the level given: its counts say how many creatures take part.
+void frameOfPlay(benchmark::State& state)
+{
+    untouchableShooter();
+    settings.difficultyLevel = static_cast<int16_t>(state.range(0));
+    FrameHost host;
+    pc::Machine machine(host);
+    machine.run([&] {
+        startPlay();
+        machine.setMouseButton(0, true);
+        for (auto _ : state) runFrame();
+        return 0;
+    });
+    state.counters["lastLevel"] = world.level;
+}
+BENCHMARK(frameOfPlay)->Arg(1)->Arg(100)->Arg(500);
+
+void headlessMinuteOfPlay(benchmark::State& state)
+{
+    const std::filesystem::path script =
+        std::filesystem::temp_directory_path() / "tangleroo-bench-minute-of-play.txt";
+    std::ofstream(script) << "press left\nwait 60000\n";
+    host::headless::Options options;
+    options.scriptPath = script.string();
+    uint32_t frames = 0;
+    for (auto _ : state) {
+        untouchableShooter();
+        auto host = host::headless::HeadlessHost::open(options, {}, std::cerr);
+        pc::Machine machine(*host);
+        machine.run([] {
+            runGame();
+            return 0;
+        });
+        frames = framesThisGame;
+        if (machine.nowUs() != 60'000'000) state.SkipWithError("the minute did not end on time");
+    }
+    state.counters["frames"] = frames;
+    std::filesystem::remove(script);
+}
+BENCHMARK(headlessMinuteOfPlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace

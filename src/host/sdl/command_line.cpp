@@ -1,0 +1,53 @@
+#include "host/sdl/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace host::sdl {
+
+const char* const kUsage = "usage: tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute]\n";
+
+namespace {
+
+constexpr int kLargestScale = 16;
+constexpr double kLeastSensitivity = 0.05;
+constexpr double kMostSensitivity = 20.0;
+
+template <typename Number>
+bool parseNumber(const std::string& text, Number& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && stop == end;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--mute") {
+            options.mute = true;
+        } else if (arg == "--scale") {
+            if (!hasValue || !parseNumber(args[++i], options.scale) || options.scale < 2 ||
+                options.scale > kLargestScale) {
+                return {std::nullopt, "--scale needs a whole number from 2 to 16"};
+            }
+        } else if (arg == "--sensitivity") {
+            if (!hasValue || !parseNumber(args[++i], options.sensitivity) || !std::isfinite(options.sensitivity) ||
+                options.sensitivity < kLeastSensitivity || options.sensitivity > kMostSensitivity) {
+                return {std::nullopt, "--sensitivity needs a number from 0.05 to 20"};
+            }
+        } else if (arg.starts_with("-")) {
+            return {std::nullopt, "unknown option '" + arg + "'"};
+        } else {
+            return {std::nullopt, "unexpected argument '" + arg + "'"};
+        }
+    }
+    return {options, {}};
+}
+
+}  // namespace host::sdl

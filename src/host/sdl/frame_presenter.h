@@ -1,0 +1,55 @@
+// Turns the PC's picture into window pixels, redoing only what changed since the last one.
+//
+// The picture is compared with the one shown before, row by row, and only the span of
+// columns that differs in each row is converted and scaled (a palette change redoes all).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/sdl/picture_layout.h"
+#include "host/sdl/sharp_scaler.h"
+#include "pc/screen_picture.h"
+
+namespace host::sdl {
+
+// A 32-bit pixel layout with 8 bits a channel.
+struct PixelLayout {
+    int redShift = 16;
+    int greenShift = 8;
+    int blueShift = 0;
+    uint32_t opaque = 0;  // bits that must be set (an alpha channel)
+
+    uint32_t pack(const pc::Rgb8& c) const {
+        return opaque | static_cast<uint32_t>(c.r) << redShift | static_cast<uint32_t>(c.g) << greenShift |
+               static_cast<uint32_t>(c.b) << blueShift;
+    }
+};
+
+class FramePresenter {
+public:
+    // Where the picture goes from now on; the next present draws it whole.
+    void setTarget(uint32_t* pixels, int pitchPixels, const Rect& picture, const PixelLayout& layout);
+
+    // Draws what changed of `picture` and appends the window rectangles it touched.
+    void present(const pc::Picture& picture, std::vector<Rect>& changed);
+
+private:
+    void findChanges(const pc::Picture& picture);
+
+    uint32_t* target_ = nullptr;
+    int pitch_ = 0;
+    Rect rect_;
+    PixelLayout layout_;
+    bool whole_ = true;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> shownPixels_;
+    std::vector<uint32_t> palette_;
+    std::vector<uint32_t> shownPalette_;
+    std::vector<uint32_t> source_;
+    std::vector<RowSpan> changes_;
+    SharpScaler scaler_;
+};
+
+}  // namespace host::sdl

@@ -1,0 +1,66 @@
+#include "host/sdl/key_input.h"
+
+#include "host/sdl/key_translation.h"
+
+namespace host::sdl {
+
+void KeyInput::press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t now_us) {
+    machine.pressKey(key);
+    typematic_.press(key, now_us);
+    heldScancode_ = scancode;
+}
+
+WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us) {
+    if (event.type == SDL_KEYUP) {
+        if (event.key.keysym.scancode == heldScancode_) {
+            releaseAll();
+        }
+        return WindowKey::None;
+    }
+    if (event.type == SDL_TEXTINPUT) {
+        if (lastPressRepeated_) {
+            return WindowKey::None;
+        }
+        const std::vector<uint8_t> codes = codePage437Codes(event.text.text);
+        for (const uint8_t code : codes) {
+            press(machine, pc::KeyPress{code, 0}, textScancode_, now_us);
+        }
+        return WindowKey::None;
+    }
+    if (event.type != SDL_KEYDOWN) {
+        return WindowKey::None;
+    }
+
+    const SDL_Keysym& key = event.key.keysym;
+    lastPressRepeated_ = event.key.repeat != 0;
+    textScancode_ = key.scancode;
+    if (key.sym == SDLK_F12) {
+        return lastPressRepeated_ ? WindowKey::None : WindowKey::Screenshot;
+    }
+    if ((key.mod & KMOD_ALT) != 0 && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+        return lastPressRepeated_ ? WindowKey::None : WindowKey::ToggleFullscreen;
+    }
+    if ((key.mod & KMOD_CTRL) != 0 && key.sym == SDLK_F10) {
+        return WindowKey::ReleasePointer;
+    }
+    if (lastPressRepeated_) {
+        return WindowKey::None;
+    }
+    if (const auto pcKey = keyPressFor(key)) {
+        press(machine, *pcKey, key.scancode, now_us);
+    }
+    return WindowKey::None;
+}
+
+void KeyInput::deliverRepeats(pc::Machine& machine, uint64_t now_us) {
+    while (const auto key = typematic_.takeRepeat(now_us)) {
+        machine.pressKey(*key);
+    }
+}
+
+void KeyInput::releaseAll() {
+    typematic_.release();
+    heldScancode_ = SDL_SCANCODE_UNKNOWN;
+}
+
+}  // namespace host::sdl

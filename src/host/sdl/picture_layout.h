@@ -1,0 +1,38 @@
+// Where the PC's picture goes in the window: the largest 4:3 rectangle that fits, centred,
+// with black bars on the sides that are left over (a VGA monitor showed 320 x 200 at 4:3,
+// so each pixel is 1.2 times as tall as it is wide). Also the window's first size.
+#pragma once
+
+namespace host::sdl {
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// The picture at scale N is 320 N x 240 N.
+constexpr int kBaseWidth = 320;
+constexpr int kBaseHeight = 240;
+// Smaller than this the text modes' 640 columns would lose pixels.
+constexpr int kMinimumWindowWidth = 640;
+constexpr int kMinimumWindowHeight = 480;
+
+Rect pictureRect(int windowWidth, int windowHeight);
+
+// The largest whole scale whose window takes at most about 80% of the usable desktop in each
+// direction, and never less than the minimum window.
+int firstWindowScale(int desktopWidth, int desktopHeight);
+
+// Window pixel (x, y) to the pixel of a `sourceWidth` x `sourceHeight` picture shown in
+// `picture`, clamped to the picture's edge.
+struct SourcePixel {
+    int x = 0;
+    int y = 0;
+};
+SourcePixel sourcePixelAt(const Rect& picture, int sourceWidth, int sourceHeight, int x, int y);
+bool contains(const Rect& rect, int x, int y);
+
+}  // namespace host::sdl

@@ -1,0 +1,26 @@
+// Screenshots saved by F12: PNG files in the current directory named tangleroo-0001.png,
+// tangleroo-0002.png and so on, always under a name not used yet. The file is written whole
+// under a temporary name first and then linked to its own, so no half-written screenshot and
+// no existing file is ever left behind or overwritten.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host::sdl {
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // 3 bytes a pixel, row by row
+};
+
+struct SavedScreenshot {
+    std::string name;   // empty when it could not be saved
+    std::string error;  // what went wrong then
+};
+
+SavedScreenshot saveScreenshot(const RgbImage& image);
+
+}  // namespace host::sdl

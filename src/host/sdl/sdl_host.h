@@ -1,0 +1,57 @@
+// The window host: the PC in a window with sound, in real time, for play.
+//
+// At each deadline the host sleeps until real time has caught up with PC time, takes the
+// desktop's input to the PC, and, once per refresh of the display, presents what changed
+// of the picture (the driver's cursor laid over a copy of it). Deadlines fall at the
+// presents, so a game's busy waits cost a sleep each frame of the display and no spinning.
+// When the program only polls for input, the host blocks on the window's events until
+// something happens or the next deadline is due, so idle screens cost nothing.
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "host/host.h"
+#include "host/sdl/audio_output.h"
+#include "host/sdl/command_line.h"
+#include "host/sdl/key_input.h"
+#include "host/sdl/pointer_control.h"
+#include "host/sdl/real_time.h"
+#include "host/sdl/window.h"
+
+namespace host::sdl {
+
+class SdlHost final : public Host {
+public:
+    // Opens the window; without a display says so on `log` and returns null. The sound
+    // device is opened once the first picture is up; without one the program plays silently.
+    static std::unique_ptr<SdlHost> open(const Options& options, std::ostream& log);
+
+    int64_t calendarEpochSeconds() const override { return epochSeconds_; }
+    uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
+    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
+    void speakerChanged(uint64_t time_us, const SpeakerState& state) override;
+
+private:
+    SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log);
+
+    // Takes one event to the PC or the window; ends the program when the window closes.
+    void handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us);
+    void present(const pc::Machine& machine);
+    uint64_t presentPeriod_us() const;
+
+    Options options_;
+    std::ostream& log_;
+    std::unique_ptr<Window> window_;
+    RealTime realTime_;
+    std::unique_ptr<AudioOutput> audio_;
+    KeyInput keys_;
+    PointerControl pointer_;
+    int64_t epochSeconds_ = 0;
+    bool started_ = false;
+    bool audioTried_ = false;
+    int refreshHz_ = 60;
+    uint64_t nextPresent_us_ = 0;
+};
+
+}  // namespace host::sdl

@@ -1,0 +1,56 @@
+#include "host/sdl/speaker_playback.h"
+
+#include <cmath>
+
+namespace host::sdl {
+
+namespace {
+// How quickly the drift estimate follows: over some tens of callbacks, so the irregular
+// timing of single callbacks averages out.
+constexpr double kDriftSmoothing = 0.05;
+}  // namespace
+
+SpeakerPlayback::SpeakerPlayback(int sampleRateHz, SpeakerQueue& queue)
+    : synth_(sampleRateHz), queue_(queue), usPerSample_(1e6 / sampleRateHz) {}
+
+void SpeakerPlayback::apply(const SpeakerEvent& event, double atSample) {
+    synth_.change(atSample, event.on, event.divisor);
+}
+
+void SpeakerPlayback::render(float* out, int count, double target_us) {
+    if (!started_) {
+        started_ = true;
+        cursor_us_ = target_us;
+    }
+    drift_us_ += kDriftSmoothing * ((target_us - cursor_us_) - drift_us_);
+    if (std::abs(drift_us_) > kMaxDrift_us) {
+        cursor_us_ += drift_us_;
+        drift_us_ = 0.0;
+    }
+
+    const int64_t firstSample = synth_.position();
+    const double end_us = cursor_us_ + count * usPerSample_;
+    int rendered = 0;
+    while (auto event = queue_.front()) {
+        const auto time_us = static_cast<double>(event->time_us);
+        if (time_us >= end_us) {
+            break;
+        }
+        queue_.pop();
+        // A change that arrives late sounds at once.
+        const double offset = std::max(0.0, (time_us - cursor_us_) / usPerSample_);
+        const int upTo = std::min(count, static_cast<int>(offset) + 1);
+        if (upTo > rendered) {
+            synth_.render(out + rendered, upTo - rendered);
+            rendered = upTo;
+        }
+        apply(*event, static_cast<double>(firstSample) + offset);
+    }
+    if (auto latest = queue_.takeOverflow()) {
+        apply(*latest, static_cast<double>(synth_.position()));
+    }
+    synth_.render(out + rendered, count - rendered);
+    cursor_us_ = end_us;
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,61 @@
+// The window: "Tangleroo", resizable, the picture at 4:3 in the middle with black bars.
+//
+// Frames go straight to the window's own surface (on X11 a shared-memory image), and only
+// the rectangles that changed are sent to the display: SDL's renderer would scale the
+// whole window in software on every frame where there is no GPU, Xvfb among them.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/sdl/command_line.h"
+#include "host/sdl/frame_presenter.h"
+#include "host/sdl/pointer_control.h"
+#include "pc/screen_picture.h"
+
+namespace host::sdl {
+
+class Window {
+public:
+    // Opens the video system and the window; without a display says what is missing on `log`
+    // and returns null.
+    static std::unique_ptr<Window> open(const Options& options, std::ostream& log);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    // The display's refresh rate, at which frames are presented.
+    int refreshHz() const;
+    const PictureGeometry& geometry() const { return geometry_; }
+
+    // Shows `picture`, sending only what changed to the display.
+    void present(const pc::Picture& picture);
+    // The window's size changed or it was uncovered.
+    void sizeChanged() { surfaceStale_ = true; }
+    void exposed();
+    void toggleFullscreen();
+
+    // Saves what the picture area shows as a PNG under a new name in the current directory.
+    // Returns the name, or an empty string after saying what went wrong on `log`.
+    std::string saveScreenshot(std::ostream& log) const;
+
+private:
+    explicit Window(SDL_Window* window);
+    bool attachSurface();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;        // the window's, owned by SDL
+    SDL_Surface* intermediate_ = nullptr;   // ours, when the window's pixels are not 32-bit
+    bool surfaceStale_ = true;
+    PictureGeometry geometry_;
+    FramePresenter presenter_;
+    std::vector<Rect> changed_;
+    std::vector<SDL_Rect> sdlRects_;
+};
+
+}  // namespace host::sdl

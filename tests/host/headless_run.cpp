@@ -1,0 +1,67 @@
+#include "host/headless_run.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "host/headless/command_line.h"
+#include "host/headless/headless_host.h"
+#include "pc/machine.h"
+
+namespace tangleroo::testing {
+
+HeadlessDirectory::HeadlessDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tangleroo-headless-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+    path_ = pattern;
+}
+
+HeadlessDirectory::~HeadlessDirectory()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string HeadlessDirectory::read(const std::string& name) const
+{
+    std::ifstream in(path_ / name, std::ios::binary);
+    if (!in) throw std::runtime_error("no file '" + name + "'");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+HeadlessRun HeadlessDirectory::run(const std::string& script, const std::function<int()>& program,
+                                   const std::vector<std::string>& args, const std::function<std::string()>& gameState)
+{
+    std::ofstream(path_ / "script.txt", std::ios::binary) << script;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+    HeadlessRun result;
+    result.directory = path_;
+    std::vector<std::string> all = {"script.txt"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::ostringstream errors;
+    const auto commandLine = host::headless::parseCommandLine(all);
+    auto host =
+        commandLine.options ? host::headless::HeadlessHost::open(*commandLine.options, gameState, errors) : nullptr;
+    if (!commandLine.options) errors << commandLine.error;
+    if (host) {
+        pc::Machine machine(*host, {commandLine.options->mouseInstalled});
+        result.status = host->finish(machine.run([&] {
+            result.programStarted = true;
+            return program();
+        }));
+        result.endUs = machine.nowUs();
+    } else {
+        result.status = 2;
+    }
+    result.errors = errors.str();
+    std::filesystem::current_path(previous);
+    return result;
+}
+
+}  // namespace tangleroo::testing

@@ -1,0 +1,39 @@
+// Runs a small test program of our own on the headless host, in-process, in a fresh
+// temporary directory: for tests of the host's script engine without the game.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tangleroo::testing {
+
+struct HeadlessRun {
+    int status = -1;
+    std::string errors;
+    std::filesystem::path directory;
+    uint64_t endUs = 0;
+    bool programStarted = false;
+};
+
+class HeadlessDirectory {
+public:
+    HeadlessDirectory();
+    ~HeadlessDirectory();
+    HeadlessDirectory(const HeadlessDirectory&) = delete;
+    HeadlessDirectory& operator=(const HeadlessDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string read(const std::string& name) const;
+
+    // Writes the script, then runs `program` under `tangleroo --headless script ARGS` as the
+    // launcher would, with relative paths of the script landing in this directory.
+    HeadlessRun run(const std::string& script, const std::function<int()>& program,
+                    const std::vector<std::string>& args = {}, const std::function<std::string()>& gameState = {});
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace tangleroo::testing

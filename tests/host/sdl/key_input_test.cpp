@@ -1,0 +1,167 @@
+#include "host/sdl/key_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "host/sdl/key_translation.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "support/test_host.h"
+
+namespace {
+
+using host::sdl::codePage437Codes;
+using host::sdl::KeyInput;
+using host::sdl::keyPressFor;
+using host::sdl::WindowKey;
+
+// The keys of a US keyboard that the tests press (SDL's key map is not there before SDL starts).
+SDL_Scancode scancodeOf(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (sym - SDLK_a));
+    }
+    switch (sym) {
+    case SDLK_ESCAPE:
+        return SDL_SCANCODE_ESCAPE;
+    case SDLK_RETURN:
+        return SDL_SCANCODE_RETURN;
+    case SDLK_RIGHT:
+        return SDL_SCANCODE_RIGHT;
+    case SDLK_DOWN:
+        return SDL_SCANCODE_DOWN;
+    case SDLK_F10:
+        return SDL_SCANCODE_F10;
+    case SDLK_F12:
+        return SDL_SCANCODE_F12;
+    default:
+        return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
+SDL_Keysym keysym(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Keysym key{};
+    key.sym = sym;
+    key.scancode = scancodeOf(sym);
+    key.mod = mod;
+    return key;
+}
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym = keysym(sym, mod);
+    event.key.repeat = repeat ? 1 : 0;
+    return event;
+}
+
+SDL_Event textEvent(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    return event;
+}
+
+// Every code the PC's keyboard holds, as getch reads them.
+std::vector<int> drain(pc::Machine& machine) {
+    std::vector<int> codes;
+    while (machine.keyboard().keyWaiting()) {
+        codes.push_back(machine.keyboard().readCode());
+    }
+    return codes;
+}
+
+TEST(KeyTranslation, KeysThatTypeNoTextBecomeTheirDosCodes) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        uint8_t code;
+        uint8_t scan;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, KMOD_NONE, 27, 0},    {SDLK_RETURN, KMOD_NONE, 13, 0},   {SDLK_KP_ENTER, KMOD_NONE, 13, 0},
+        {SDLK_BACKSPACE, KMOD_NONE, 8, 0},  {SDLK_TAB, KMOD_NONE, 9, 0},       {SDLK_a, KMOD_LCTRL, 1, 0},
+        {SDLK_z, KMOD_RCTRL, 26, 0},        {SDLK_UP, KMOD_NONE, 0, 72},       {SDLK_DOWN, KMOD_NONE, 0, 80},
+        {SDLK_LEFT, KMOD_NONE, 0, 75},      {SDLK_RIGHT, KMOD_NONE, 0, 77},    {SDLK_HOME, KMOD_NONE, 0, 71},
+        {SDLK_END, KMOD_NONE, 0, 79},       {SDLK_PAGEUP, KMOD_NONE, 0, 73},   {SDLK_PAGEDOWN, KMOD_NONE, 0, 81},
+        {SDLK_INSERT, KMOD_NONE, 0, 82},    {SDLK_DELETE, KMOD_NONE, 0, 83},   {SDLK_F1, KMOD_NONE, 0, 59},
+        {SDLK_F10, KMOD_NONE, 0, 68},       {SDLK_F11, KMOD_NONE, 0, 133},     {SDLK_KP_8, KMOD_NONE, 0, 72},
+        {SDLK_KP_PERIOD, KMOD_NONE, 0, 83},
+    };
+    for (const Case& c : cases) {
+        const auto key = keyPressFor(keysym(c.sym, c.mod));
+        ASSERT_TRUE(key.has_value()) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(key->code, c.code) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(key->scan, c.scan) << SDL_GetKeyName(c.sym);
+    }
+    // Keys that type text come from text input; with Num Lock the keypad types digits.
+    for (const SDL_Keycode sym : {SDLK_a, SDLK_1, SDLK_SPACE, SDLK_LSHIFT, SDLK_KP_8}) {
+        EXPECT_FALSE(keyPressFor(keysym(sym, sym == SDLK_KP_8 ? KMOD_NUM : KMOD_NONE)).has_value())
+            << SDL_GetKeyName(sym);
+    }
+}
+
+TEST(KeyTranslation, TextBecomesCodePage437) {
+    EXPECT_EQ(codePage437Codes("Az 9~"), (std::vector<uint8_t>{'A', 'z', ' ', '9', '~'}));
+    // é ü Ä £ ½ ß ° and a non-breaking space; the euro sign and CJK are not in the code page.
+    EXPECT_EQ(codePage437Codes("\xC3\xA9\xC3\xBC\xC3\x84\xC2\xA3\xC2\xBD\xC3\x9F\xC2\xB0\xC2\xA0"),
+              (std::vector<uint8_t>{130, 129, 142, 156, 171, 225, 248, 255}));
+    EXPECT_EQ(codePage437Codes("\xE2\x82\xAC\xE4\xB8\xAD" "a"), (std::vector<uint8_t>{'a'}));
+    // Malformed UTF-8 is dropped, not misread.
+    EXPECT_EQ(codePage437Codes("\xC3" "b\xFF"), (std::vector<uint8_t>{'b'}));
+}
+
+TEST(KeyInput, PressesAndTextReachTheKeyboardOnceAndTheDesktopsRepeatsAreDropped) {
+    tangleroo::testing::TestHost host;
+    pc::Machine machine(host);
+    KeyInput keys;
+    keys.handle(keyEvent(SDL_KEYDOWN, SDLK_a), machine, 0);
+    keys.handle(textEvent("a"), machine, 0);
+    keys.handle(keyEvent(SDL_KEYDOWN, SDLK_a, true), machine, 30000);
+    keys.handle(textEvent("a"), machine, 30000);
+    keys.handle(keyEvent(SDL_KEYUP, SDLK_a), machine, 40000);
+    keys.handle(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), machine, 50000);
+    keys.handle(keyEvent(SDL_KEYUP, SDLK_ESCAPE), machine, 60000);
+    keys.handle(keyEvent(SDL_KEYDOWN, SDLK_RIGHT), machine, 70000);
+    keys.handle(keyEvent(SDL_KEYUP, SDLK_RIGHT), machine, 80000);
+    EXPECT_EQ(drain(machine), (std::vector<int>{'a', 27, 0, 77}));
+}
+
+TEST(KeyInput, AHeldKeyRepeatsAsThePcKeyboardDoes) {
+    tangleroo::testing::TestHost host;
+    pc::Machine machine(host);
+    KeyInput keys;
+    keys.handle(keyEvent(SDL_KEYDOWN, SDLK_b), machine, 1000000);
+    keys.handle(textEvent("b"), machine, 1000000);
+    EXPECT_EQ(keys.nextRepeatUs(), 1000000 + pc::Typematic::kDelayUs);
+    keys.deliverRepeats(machine, 1499999);
+    EXPECT_EQ(drain(machine).size(), 1u);
+    // Held for 1 s: the first repeat after 500 ms, then 10.9 a second.
+    keys.deliverRepeats(machine, 2000000);
+    EXPECT_EQ(drain(machine), (std::vector<int>(6, 'b')));
+    // Another key takes over; releasing the first changes nothing, releasing this one stops.
+    keys.handle(keyEvent(SDL_KEYDOWN, SDLK_DOWN), machine, 2000000);
+    keys.handle(keyEvent(SDL_KEYUP, SDLK_b), machine, 2100000);
+    keys.deliverRepeats(machine, 2600000);
+    EXPECT_EQ(drain(machine), (std::vector<int>{0, 80, 0, 80, 0, 80}));
+    keys.handle(keyEvent(SDL_KEYUP, SDLK_DOWN), machine, 2600000);
+    EXPECT_FALSE(keys.nextRepeatUs().has_value());
+    keys.deliverRepeats(machine, 5000000);
+    EXPECT_TRUE(drain(machine).empty());
+}
+
+TEST(KeyInput, TheWindowsOwnKeysDoNotReachThePc) {
+    tangleroo::testing::TestHost host;
+    pc::Machine machine(host);
+    KeyInput keys;
+    EXPECT_EQ(keys.handle(keyEvent(SDL_KEYDOWN, SDLK_F12), machine, 0), WindowKey::Screenshot);
+    EXPECT_EQ(keys.handle(keyEvent(SDL_KEYDOWN, SDLK_F12, true), machine, 0), WindowKey::None);
+    EXPECT_EQ(keys.handle(keyEvent(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LALT), machine, 0),
+              WindowKey::ToggleFullscreen);
+    EXPECT_EQ(keys.handle(keyEvent(SDL_KEYDOWN, SDLK_F10, false, KMOD_LCTRL), machine, 0), WindowKey::ReleasePointer);
+    EXPECT_TRUE(drain(machine).empty());
+    EXPECT_FALSE(keys.nextRepeatUs().has_value());
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "host/sdl/sharp_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "host/sdl/frame_presenter.h"
+#include "host/sdl/picture_layout.h"
+
+namespace {
+
+using host::sdl::FramePresenter;
+using host::sdl::PixelLayout;
+using host::sdl::Rect;
+using host::sdl::RowSpan;
+using host::sdl::SharpScaler;
+
+std::vector<RowSpan> everything(int width, int height) {
+    std::vector<RowSpan> spans;
+    for (int row = 0; row < height; ++row) {
+        spans.push_back({row, 0, width - 1});
+    }
+    return spans;
+}
+
+std::vector<uint32_t> scaleWhole(const std::vector<uint32_t>& source, int sw, int sh, int ow, int oh) {
+    SharpScaler scaler;
+    scaler.configure(sw, sh, ow, oh);
+    std::vector<uint32_t> out(static_cast<size_t>(ow) * oh, 0xDEADBEEF);
+    std::vector<Rect> changed;
+    scaler.scale(source.data(), everything(sw, sh), out.data(), ow, changed);
+    return out;
+}
+
+TEST(SharpScaler, WholeScalesCopyEachPixelWithoutMixing) {
+    std::vector<uint32_t> source(320 * 200);
+    std::mt19937 random(1);
+    for (auto& p : source) {
+        p = random();
+    }
+    for (const auto& [ow, oh] : {std::pair{640, 400}, std::pair{960, 600}, std::pair{1600, 1200}}) {
+        const std::vector<uint32_t> out = scaleWhole(source, 320, 200, ow, oh);
+        const int fx = ow / 320;
+        const int fy = oh / 200;
+        for (int y = 0; y < oh; ++y) {
+            for (int x = 0; x < ow; ++x) {
+                ASSERT_EQ(out[y * ow + x], source[(y / fy) * 320 + x / fx]) << ow << "x" << oh << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(SharpScaler, AtOtherScalesEveryPixelKeepsItsShareOfTheWidthAndHeight) {
+    // One source pixel white on black: its output adds up to exactly its share of the area,
+    // and so does every other; no column or row is drawn wider than another.
+    for (const auto& [ow, oh] : {std::pair{1280, 960}, std::pair{800, 600}, std::pair{1000, 777}}) {
+        for (const int sx : {0, 1, 57, 318, 319}) {
+            for (const int sy : {0, 13, 199}) {
+                std::vector<uint32_t> source(320 * 200, 0);
+                source[sy * 320 + sx] = 0x00FFFFFF;
+                const std::vector<uint32_t> out = scaleWhole(source, 320, 200, ow, oh);
+                double covered = 0.0;
+                for (const uint32_t p : out) {
+                    covered += (p & 0xFF) / 255.0;
+                }
+                const double share = static_cast<double>(ow) * oh / (320.0 * 200.0);
+                // Mixes are in 1/256: each seam pixel may be off by half a step per pass.
+                EXPECT_NEAR(covered, share, (2.0 * ow / 320 + 2.0 * oh / 200 + 4) / 256.0)
+                    << ow << "x" << oh << " pixel " << sx << "," << sy;
+            }
+        }
+    }
+}
+
+TEST(SharpScaler, SeamsMixTwoNeighboursByCoverage) {
+    // 320 -> 800 columns: 2.5 output pixels a source pixel, so every other output pixel is
+    // half of each neighbour. A row of alternating black and white shows it.
+    std::vector<uint32_t> source(320 * 200);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            source[y * 320 + x] = x % 2 == 0 ? 0 : 0x00FFFFFF;
+        }
+    }
+    const std::vector<uint32_t> out = scaleWhole(source, 320, 200, 800, 600);
+    const uint32_t* row = out.data() + 300 * 800;
+    EXPECT_EQ(row[0], 0u);
+    EXPECT_EQ(row[1], 0u);
+    EXPECT_NEAR(static_cast<int>(row[2] & 0xFF), 0x80, 1);
+    EXPECT_EQ(row[3], 0x00FFFFFFu);
+    EXPECT_EQ(row[4], 0x00FFFFFFu);
+    EXPECT_EQ(row[5], 0u);
+}
+
+TEST(FramePresenter, RedrawsOnlyWhatChangedAndEndsAsAWholeRedrawWould) {
+    // Random sparse changes, presented one after another, must leave exactly the pixels that
+    // presenting the last picture from scratch gives, and report small rectangles that hold
+    // every output pixel that changed.
+    const int ow = 1000;
+    const int oh = 750;
+    const Rect rect{12, 7, ow, oh};
+    const int pitch = ow + 30;
+    std::vector<uint32_t> incremental(static_cast<size_t>(pitch) * (oh + 20), 0);
+    FramePresenter presenter;
+    presenter.setTarget(incremental.data(), pitch, rect, PixelLayout{});
+
+    pc::Picture picture;
+    picture.width = 320;
+    picture.height = 200;
+    picture.pixels.assign(64000, 0);
+    for (int i = 0; i < 256; ++i) {
+        picture.palette.push_back(pc::Rgb8{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)});
+    }
+    std::mt19937 random(3);
+    for (auto& p : picture.pixels) {
+        p = static_cast<uint8_t>(random());
+    }
+    std::vector<Rect> changed;
+    presenter.present(picture, changed);
+    for (int step = 0; step < 50; ++step) {
+        // One changed pixel in each of five bands of rows that lie apart.
+        for (int k = 0; k < 5; ++k) {
+            const int y = k * 40 + static_cast<int>(random() % 30);
+            const int x = static_cast<int>(random() % 320);
+            picture.pixels[y * 320 + x] = static_cast<uint8_t>(picture.pixels[y * 320 + x] + 1 + random() % 255);
+        }
+        const std::vector<uint32_t> before = incremental;
+        changed.clear();
+        presenter.present(picture, changed);
+        int area = 0;
+        for (const Rect& r : changed) {
+            area += r.width * r.height;
+            ASSERT_GE(r.x, rect.x);
+            ASSERT_GE(r.y, rect.y);
+            ASSERT_LE(r.x + r.width, rect.x + rect.width);
+            ASSERT_LE(r.y + r.height, rect.y + rect.height);
+        }
+        // A source pixel covers 3.125 x 3.75 output pixels, at most 5 x 5 with its seams.
+        EXPECT_LE(area, 5 * 6 * 6);
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == incremental[i]) {
+                continue;
+            }
+            const int x = static_cast<int>(i % pitch);
+            const int y = static_cast<int>(i / pitch);
+            bool reported = false;
+            for (const Rect& r : changed) {
+                reported = reported || host::sdl::contains(r, x, y);
+            }
+            ASSERT_TRUE(reported) << x << "," << y;
+        }
+    }
+    changed.clear();
+    presenter.present(picture, changed);
+    EXPECT_TRUE(changed.empty());
+
+    std::vector<uint32_t> fresh(incremental.size(), 0);
+    FramePresenter scratch;
+    scratch.setTarget(fresh.data(), pitch, rect, PixelLayout{});
+    scratch.present(picture, changed);
+    EXPECT_EQ(incremental, fresh);
+}
+
+TEST(FramePresenter, APaletteChangeRedrawsEverything) {
+    std::vector<uint32_t> out(640 * 480, 0);
+    FramePresenter presenter;
+    presenter.setTarget(out.data(), 640, Rect{0, 0, 640, 480}, PixelLayout{16, 8, 0, 0xFF000000u});
+    pc::Picture picture;
+    picture.width = 320;
+    picture.height = 200;
+    picture.pixels.assign(64000, 5);
+    picture.palette.assign(256, pc::Rgb8{});
+    std::vector<Rect> changed;
+    presenter.present(picture, changed);
+    changed.clear();
+    picture.palette[5] = pc::Rgb8{1, 2, 3};
+    presenter.present(picture, changed);
+    int area = 0;
+    for (const Rect& r : changed) {
+        area += r.width * r.height;
+    }
+    EXPECT_EQ(area, 640 * 480);
+    EXPECT_EQ(out[12345], 0xFF010203u);
+}
+
+TEST(PictureLayout, TheLargest43RectangleCentredWithBars) {
+    using host::sdl::pictureRect;
+    EXPECT_EQ(pictureRect(640, 480), (Rect{0, 0, 640, 480}));
+    EXPECT_EQ(pictureRect(1920, 1080), (Rect{240, 0, 1440, 1080}));
+    EXPECT_EQ(pictureRect(800, 800), (Rect{0, 100, 800, 600}));
+    EXPECT_EQ(pictureRect(1281, 960), (Rect{0, 0, 1280, 960}));
+}
+
+TEST(PictureLayout, TheFirstWindowFitsTheDesktop) {
+    using host::sdl::firstWindowScale;
+    EXPECT_EQ(firstWindowScale(1920, 1080), 3);
+    EXPECT_EQ(firstWindowScale(2560, 1440), 4);
+    EXPECT_EQ(firstWindowScale(3840, 2160), 7);
+    EXPECT_EQ(firstWindowScale(1024, 768), 2);
+    EXPECT_EQ(firstWindowScale(640, 480), 2);
+}
+
+TEST(PictureLayout, WindowPixelsMapToPicturePixelsClampedToTheEdge) {
+    using host::sdl::sourcePixelAt;
+    const Rect rect{240, 0, 1440, 1080};
+    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 240, 0).x, 0);
+    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 244, 5).x, 0);
+    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 245, 5).x, 1);
+    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 1679, 1079).x, 319);
+    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 1679, 1079).y, 199);
+    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 10, -40).x, 0);
+    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 10, -40).y, 0);
+    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 1900, 2000).x, 319);
+    EXPECT_EQ(sourcePixelAt(rect, 640, 200, 960, 540).x, 320);
+    EXPECT_EQ(sourcePixelAt(rect, 640, 200, 960, 540).y, 100);
+}
+
+}  // namespace

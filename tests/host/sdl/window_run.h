@@ -1,0 +1,46 @@
+// Runs a small test program of our own in the window host, in a child process on the test's
+// own display and in a fresh temporary directory, as the launcher would run the game there.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/sdl/command_line.h"
+
+namespace tangleroo::testing {
+
+struct WindowRunSetup {
+    std::string display;
+    host::sdl::Options options;
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+class WindowRun {
+public:
+    WindowRun(const WindowRunSetup& setup, const std::function<int()>& program);
+    ~WindowRun();
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    // Where the program runs.
+    const std::filesystem::path& directory() const { return directory_; }
+    // Waits for the program to end: its exit status, or -1 when it had to be killed.
+    int wait(std::chrono::milliseconds timeout);
+    // What it wrote: the text screen at its end on standard output, messages on the error.
+    std::string output() const;
+    std::string errors() const;
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path directory_;
+    pid_t child_ = -1;
+    int status_ = -1;
+};
+
+}  // namespace tangleroo::testing

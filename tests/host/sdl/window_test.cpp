@@ -1,0 +1,280 @@
+// The window host end to end: a real window on the test's own Xvfb, driven with real X input
+// (XTest), must show what the headless host shows for the same input.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "host/headless_run.h"
+#include "host/sdl/picture_layout.h"
+#include "host/sdl/window_run.h"
+#include "host/sdl/x_session.h"
+#include "pc/dos.h"
+#include "pc/mouse.h"
+#include "support/scenario.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using host::sdl::Rect;
+using tangleroo::testing::Capture;
+using tangleroo::testing::HeadlessDirectory;
+using tangleroo::testing::Screenshot;
+using tangleroo::testing::WindowRun;
+using tangleroo::testing::WindowRunSetup;
+using tangleroo::testing::XSession;
+
+constexpr uint8_t kPressMarker = 200;
+constexpr uint8_t kKeyMarker = 201;
+
+void fill(int x, int y, uint8_t colour) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = std::clamp(x + dx, 0, 319);
+            const int py = std::clamp(y + dy, 0, 199);
+            pc::vgaMemory()[py * 320 + px] = colour;
+        }
+    }
+}
+
+pc::MouseRegs mouse(uint16_t function, uint16_t bx = 0) {
+    pc::MouseRegs regs;
+    regs.ax = function;
+    regs.bx = bx;
+    pc::int33(regs);
+    return regs;
+}
+
+// A program in the style of the game: a picture with fine detail and a palette of its own; a
+// click chosen with the driver's arrow; then, with the arrow hidden, motion read from the
+// driver and a key; then text mode, a saved file, and a wait for a key that never comes.
+int windowProbe() {
+    pc::setVideoMode(pc::kModeGraphics);
+    static const uint8_t dac[] = {63, 0, 0, 0, 63, 21, 1, 2, 3, 62, 31, 16};
+    pc::setDacBlock(kPressMarker, 4, dac);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            pc::vgaMemory()[y * 320 + x] = static_cast<uint8_t>((x + 3 * y) % kPressMarker);
+        }
+    }
+    mouse(0x00);
+    mouse(0x01);
+    pc::MouseRegs press;
+    do {
+        press = mouse(0x05, 0);
+    } while (press.bx == 0);
+    while ((mouse(0x03).bx & 1) != 0) {
+    }
+    fill(press.cx / 2, press.dx, kPressMarker);
+    mouse(0x02);
+
+    mouse(0x05, 0);
+    const int code = pc::getch();
+    const pc::MouseRegs where = mouse(0x03);
+    const int presses = mouse(0x05, 0).bx;
+    fill(where.cx / 2, where.dx, kKeyMarker);
+    pc::gotoxy(1, 25);
+    pc::printf("%d %d %d %d", code, where.cx / 2, where.dx, presses);
+
+    while (pc::getch() != 'q') {
+    }
+    pc::setVideoMode(pc::kModeText80);
+    pc::printf("Window probe done\n");
+    std::ofstream("probe.dat") << "saved";
+    pc::getch();
+    return 3;
+}
+
+constexpr const char* kProbeScript =
+    "wait 300\n"
+    "screenshot before.png\n"
+    "click 100 50\n"
+    "wait 300\n"
+    "nudge 30 36\n"
+    "wait 100\n"
+    "key a\n"
+    "wait 300\n"
+    "screenshot after.png\n";
+
+// The window pixel at the middle of picture pixel (x, y).
+std::pair<int, int> windowPixel(const Rect& rect, int x, int y) {
+    return {rect.x + (2 * x + 1) * rect.width / 640, rect.y + (2 * y + 1) * rect.height / 400};
+}
+
+// How the window shows `expected` (in the picture rectangle of a window of the capture's
+// size): the middle of every picture pixel has its colour exactly, the bars are black.
+// Returns the first difference, or an empty string.
+std::string differences(const Capture& shot, const Screenshot& expected) {
+    if (shot.width == 0) {
+        return "no capture";
+    }
+    const Rect rect = host::sdl::pictureRect(shot.width, shot.height);
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            const auto [wx, wy] = windowPixel(rect, x, y);
+            if (shot.at(wx, wy) != expected.rgb(x, y)) {
+                std::ostringstream what;
+                const auto got = shot.at(wx, wy);
+                const auto want = expected.rgb(x, y);
+                what << "picture pixel " << x << "," << y << " (window " << wx << "," << wy << " of " << shot.width
+                     << "x" << shot.height << ") is " << int(got[0]) << "," << int(got[1]) << "," << int(got[2])
+                     << ", expected " << int(want[0]) << "," << int(want[1]) << "," << int(want[2]);
+                return what.str();
+            }
+        }
+    }
+    for (const auto& [bx, by] : {std::pair{0, 0}, std::pair{shot.width - 1, shot.height - 1}}) {
+        if (!host::sdl::contains(rect, bx, by) && shot.at(bx, by) != std::array<uint8_t, 3>{0, 0, 0}) {
+            return "the bars are not black";
+        }
+    }
+    return {};
+}
+
+// `picture` with the driver's arrow at (x, y), by the driver's mask rule on palette indexes.
+Screenshot withArrow(Screenshot picture, int x, int y) {
+    for (int row = 0; row < 16 && y + row < picture.height; ++row) {
+        for (int bit = 0; bit < 16 && x + bit < picture.width; ++bit) {
+            const uint16_t mask = static_cast<uint16_t>(0x8000 >> bit);
+            uint8_t& pixel = picture.pixels[static_cast<size_t>(y + row) * picture.width + x + bit];
+            const uint8_t kept = (pc::kArrowCursor.screen[row] & mask) != 0 ? pixel : 0;
+            pixel = static_cast<uint8_t>(kept ^ ((pc::kArrowCursor.cursor[row] & mask) != 0 ? 0x0F : 0));
+        }
+    }
+    return picture;
+}
+
+struct RgbFile {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+RgbFile readRgbPng(const std::filesystem::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    RgbFile file;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return file;
+    }
+    image.format = PNG_FORMAT_RGB;
+    file.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, file.rgb.data(), 0, nullptr) == 0) {
+        return {};
+    }
+    file.width = static_cast<int>(image.width);
+    file.height = static_cast<int>(image.height);
+    return file;
+}
+
+void waitForFile(const std::filesystem::path& path) {
+    for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// A screenshot saved by F12 in a window of this size: the picture area, showing `expected`.
+void expectShows(const RgbFile& saved, int windowWidth, int windowHeight, const Screenshot& expected) {
+    const Rect rect = host::sdl::pictureRect(windowWidth, windowHeight);
+    ASSERT_EQ(saved.width, rect.width);
+    ASSERT_EQ(saved.height, rect.height);
+    const Capture asShown{saved.width, saved.height, saved.rgb};
+    EXPECT_EQ(differences(asShown, expected), "");
+}
+
+TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
+    HeadlessDirectory headless;
+    const auto reference = headless.run(kProbeScript, windowProbe);
+    ASSERT_TRUE(reference.programStarted) << reference.errors;
+    const Screenshot before = tangleroo::testing::readScreenshot(headless.path() / "before.png");
+    const Screenshot after = tangleroo::testing::readScreenshot(headless.path() / "after.png");
+
+    XSession x;
+    WindowRunSetup setup;
+    setup.display = x.displayName();
+    setup.options.scale = 2;
+    setup.options.mute = true;
+    WindowRun run(setup, windowProbe);
+    const auto window = x.findWindow("Tangleroo", 10s);
+    ASSERT_NE(window, 0u) << run.errors();
+    x.focus(window);
+    const auto matches = [](const Screenshot& expected) {
+        return [&expected](const Capture& shot) { return differences(shot, expected).empty(); };
+    };
+
+    // The driver's arrow follows the desktop pointer over the picture, drawn over it.
+    Capture shot = x.captureUntil(window, [](const Capture& c) { return c.width == 640; }, 10s);
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    const Rect rect = host::sdl::pictureRect(640, 480);
+    const auto [ax, ay] = windowPixel(rect, 150, 80);
+    x.pointTo(window, ax, ay);
+    const Screenshot arrow = withArrow(before, 150, 80);
+    shot = x.captureUntil(window, matches(arrow), 5s);
+    EXPECT_EQ(differences(shot, arrow), "");
+
+    // A click chosen with the arrow, then motion while the window holds the pointer, released
+    // by Ctrl+F10 and taken back by a click that the program never sees, and a key.
+    const auto [cx, cy] = windowPixel(rect, 100, 50);
+    x.pointTo(window, cx, cy);
+    std::this_thread::sleep_for(100ms);
+    x.click(1);
+    std::this_thread::sleep_for(400ms);
+    x.movePointerBy(40, 30);
+    std::this_thread::sleep_for(200ms);
+    x.tap("F10", {"Control_L"});
+    std::this_thread::sleep_for(200ms);
+    x.movePointerBy(100, 100);
+    std::this_thread::sleep_for(200ms);
+    x.click(1);
+    std::this_thread::sleep_for(300ms);
+    x.movePointerBy(-10, 6);
+    std::this_thread::sleep_for(200ms);
+    x.tap("a");
+    shot = x.captureUntil(window, matches(after), 5s);
+    EXPECT_EQ(differences(shot, after), "");
+
+    // Resizing and full screen change the picture's size and nothing else. F12 saves what is
+    // shown, each time under a new name. (Xvfb has no window manager to make the window
+    // itself cover the screen and give it back its size afterwards, so the screenshot shows
+    // what full screen presents, and the test sizes the window itself again.)
+    x.resize(window, 900, 900);
+    shot = x.captureUntil(window, [&](const Capture& c) { return c.width == 900 && matches(after)(c); }, 5s);
+    EXPECT_EQ(shot.width, 900);
+    EXPECT_EQ(differences(shot, after), "");
+    x.tap("Return", {"Alt_L"});
+    std::this_thread::sleep_for(500ms);
+    x.tap("F12");
+    const auto fullScreenShot = run.directory() / "tangleroo-0001.png";
+    waitForFile(fullScreenShot);
+    expectShows(readRgbPng(fullScreenShot), XSession::kScreenWidth, XSession::kScreenHeight, after);
+    x.tap("Return", {"Alt_L"});
+    std::this_thread::sleep_for(300ms);
+    x.resize(window, 880, 600);
+    shot = x.captureUntil(window, [&](const Capture& c) { return c.width == 880 && matches(after)(c); }, 5s);
+    EXPECT_EQ(differences(shot, after), "");
+    x.tap("F12");
+    const auto windowShot = run.directory() / "tangleroo-0002.png";
+    waitForFile(windowShot);
+    expectShows(readRgbPng(windowShot), 880, 600, after);
+
+    // Closing the window ends the program at once; what it saved stays, and its text screen
+    // is what it leaves behind.
+    x.tap("q");
+    shot = x.captureUntil(window, [](const Capture& c) { return c.width > 0 && c.at(0, 0)[0] == 0 && c.at(c.width / 2, c.height / 2)[0] == 0; }, 5s);
+    waitForFile(run.directory() / "probe.dat");
+    const auto closing = std::chrono::steady_clock::now();
+    x.requestClose(window);
+    EXPECT_EQ(run.wait(5s), 0) << run.errors();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+    EXPECT_NE(run.output().find("Window probe done"), std::string::npos) << run.output();
+    std::ifstream saved_file(run.directory() / "probe.dat");
+    std::string content;
+    saved_file >> content;
+    EXPECT_EQ(content, "saved");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// A display of the test's own for the window host's tests: an Xvfb started on a free display
+// number, and a client connection to it that finds windows by title, captures what they show
+// and drives them with real X input through XTest (pointer motion, buttons, keys), as a
+// player's devices would.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Xlib's own header defines macros (None, True, Bool) that clash with ordinary code, so only
+// its opaque types are named here.
+struct _XDisplay;
+
+namespace tangleroo::testing {
+
+using XWindow = unsigned long;
+
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // 3 bytes a pixel
+
+    std::array<uint8_t, 3> at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+class XSession {
+public:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+
+    // Starts Xvfb; throws std::runtime_error saying what is missing when it cannot.
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    const std::string& displayName() const { return displayName_; }
+
+    // The mapped top-level window with this title, waiting up to `timeout` for it; 0 if none.
+    XWindow findWindow(const std::string& title, std::chrono::milliseconds timeout);
+    Capture capture(XWindow window);
+    // Captures until `done` holds for a capture or `timeout` passes; returns the last capture.
+    Capture captureUntil(XWindow window, const std::function<bool(const Capture&)>& done,
+                         std::chrono::milliseconds timeout);
+
+    void pointTo(XWindow window, int x, int y);
+    void movePointerBy(int dx, int dy);
+    void button(unsigned button, bool down);
+    void click(unsigned button);
+    void key(const char* keysym, bool down);
+    // Presses and releases `keysym`, with the modifiers (keysym names) held around it.
+    void tap(const char* keysym, const std::vector<const char*>& modifiers = {});
+    void focus(XWindow window);
+    void resize(XWindow window, int width, int height);
+    // Asks the window to close, as a window manager's close button does.
+    void requestClose(XWindow window);
+
+private:
+    void sync();
+
+    pid_t server_ = -1;
+    std::string displayName_;
+    _XDisplay* display_ = nullptr;
+};
+
+}  // namespace tangleroo::testing
