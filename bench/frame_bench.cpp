@@ -77,6 +77,42 @@ void frameOfPlay(benchmark::State& state)
 }
 BENCHMARK(frameOfPlay)->Arg(1)->Arg(100)->Arg(500);
 
+// The millipede in full play at the level given: nobody fires, so the wave is never shot
+// through and the level stays; once it has wound down into the player area it roams there
+// for good. The whole frame, and the millipede's share of it.
+constexpr int kWindingDownFrames = 3000;
+
+template <typename Frame>
+void withWoundDownMillipede(benchmark::State& state, Frame frame)
+{
+    untouchableShooter();
+    settings.difficultyLevel = static_cast<int16_t>(state.range(0));
+    FrameHost host;
+    pc::Machine machine(host);
+    machine.run([&] {
+        startPlay();
+        for (int i = 0; i < kWindingDownFrames; ++i) runFrame();
+        for (auto _ : state) frame();
+        return 0;
+    });
+    state.counters["segments"] = settings.numSegments - 1;
+}
+
+void frameWithMillipedeInPlay(benchmark::State& state)
+{
+    withWoundDownMillipede(state, [] { runFrame(); });
+}
+BENCHMARK(frameWithMillipedeInPlay)->Arg(1)->Arg(500);
+
+void millipedeOfFrame(benchmark::State& state)
+{
+    withWoundDownMillipede(state, [] {
+        if (fieldChangeCount != 0) mushroomField.applyFieldChanges();
+        for (int i = 0; i < settings.numSegments; ++i) millipedeSegments[i].update();
+    });
+}
+BENCHMARK(millipedeOfFrame)->Arg(1)->Arg(500);
+
 void headlessMinuteOfPlay(benchmark::State& state)
 {
     const std::filesystem::path script =
