@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -57,8 +58,11 @@ void playOn(TestHost& host, const std::function<void()>& game)
         game();
         return 0;
     });
+    // Leave no game behind for the tests that follow.
     settings = GameSettings{};
     world = WorldState{};
+    std::memset(mushroomGrid, kEmpty, sizeof mushroomGrid);
+    fieldChangeCount = 0;
 }
 
 TEST(MillipedeFrame, LastSegmentShotEndsTheLevelAtTheEndOfThatFrame)
