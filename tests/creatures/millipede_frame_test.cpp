@@ -114,7 +114,7 @@ TEST(MillipedeFrame, LastSegmentShotEndsTheLevelAtTheEndOfThatFrame)
     });
 }
 
-// The long run: level 500 (101 table entries), the shooter roaming the player area
+// A long run at level 500 (101 table entries), the shooter roaming the player area
 // and firing at random, every creature in play, the shooter invincible so that one life
 // lasts. After every frame every segment is on the screen and every field change of the
 // frame lies inside the grid.

@@ -242,7 +242,7 @@ TEST_F(MillipedeWaveStart, SegmentsShowTheirImagesAndNeverTheStatusLine)
     EXPECT_GT(segmentsChecked, 200) << "too few segments stood clear of other figures";
 }
 
-// The long run through the headless host: level 500 (101 table entries), the
+// A long run through the headless host: level 500 (101 table entries), the
 // shooter invincible, roaming the player area and firing at random for a minute of play,
 // with a dump every second.
 class MillipedeLevel500 : public ::testing::Test {
