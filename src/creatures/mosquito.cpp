@@ -13,6 +13,7 @@ namespace {
 
 using MosquitoImage = std::array<uint8_t, kMosquitoSize * kMosquitoSize>;
 
+// clang-format off
 // A body along the diagonal in magenta tones (166..176), wings and legs in red tones
 // (7, 16, 24..27), one pixel of 28 below the front of the body.
 constexpr MosquitoImage kFlyingLeft = {
@@ -25,6 +26,7 @@ constexpr MosquitoImage kFlyingLeft = {
     0x00, 0x1c, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
+// clang-format on
 
 constexpr MosquitoImage mirrored(const MosquitoImage& image)
 {

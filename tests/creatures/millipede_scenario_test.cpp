@@ -95,7 +95,7 @@ std::vector<Box> otherFigures(const json& game)
 class MillipedeWaveStart : public ::testing::Test {
 protected:
     static constexpr int kEveryMillisecond = 80;
-    static constexpr int kDumps = kEveryMillisecond + 40;
+    static constexpr int kDumps = kEveryMillisecond + 80;
 
     static void SetUpTestSuite()
     {
@@ -239,10 +239,10 @@ TEST_F(MillipedeWaveStart, SegmentsShowTheirImagesAndNeverTheStatusLine)
             ++segmentsChecked;
         }
     }
-    EXPECT_GT(segmentsChecked, 200);
+    EXPECT_GT(segmentsChecked, 200) << "too few segments stood clear of other figures";
 }
 
-// The long run through the headless host: level 500 (101 table entries), the
+// A long run through the headless host: level 500 (101 table entries), the
 // shooter invincible, roaming the player area and firing at random for a minute of play,
 // with a dump every second.
 class MillipedeLevel500 : public ::testing::Test {
