@@ -156,17 +156,17 @@ bool kbhit()
 {
     Machine& m = pc();
     if (m.keyboard().keyWaiting()) {
-        m.driverCall();
+        m.inputRead();
         return true;
     }
-    m.poll(Machine::kDriverCallUs);
+    m.inputPoll();
     return m.keyboard().keyWaiting();
 }
 
 int getch()
 {
     Machine& m = pc();
-    m.driverCall();
+    m.inputRead();
     return m.readKeyCode();
 }
 
@@ -180,12 +180,12 @@ void int33(MouseRegs& regs)
         return;
     }
     if (regs.ax == 0x03 || regs.ax == 0x05 || regs.ax == 0x06) {
-        m.poll(Machine::kDriverCallUs);
+        m.inputPoll();
         mouse.call(regs);
         return;
     }
     const bool reset = regs.ax == 0x00;
-    m.driverCall();
+    m.service();
     mouse.call(regs);
     if (reset) {
         // A driver's reset took a while; this one ends just after the next clock tick.

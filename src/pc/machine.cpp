@@ -56,11 +56,11 @@ void Machine::advance(uint64_t us)
     nowUs_ += us;
 }
 
-void Machine::poll(uint64_t us)
+void Machine::inputPoll()
 {
     const bool quiet = idlePolls_ > 0 && inputSerial_ == lastPollSerial_;
     idlePolls_ = quiet ? idlePolls_ + 1 : 1;
-    advance(us);
+    advance(kInputReadUs);
     lastPollSerial_ = inputSerial_;
     // Telling the host is all that idle polling does; with no host the program polls on.
     if (idlePolls_ >= kIdlePolls && host_ != nullptr) {

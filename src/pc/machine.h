@@ -1,11 +1,14 @@
 // The emulated PC: its devices and PC time, bound to a host.
 //
 // PC time counts microseconds from the start of the program. It passes only through the
-// program's use of the PC: one quantum (1 us) per service call, a driver call's cost for the
-// mouse and keyboard drivers, a whole wait for delay(), a tick for the mouse driver's reset. It stops exactly at every deadline the host has given,
-// so the host acts at exact PC times. When the program only polls for input (kbhit finding
-// nothing, the mouse's state or press information asked again with nothing new, getch or
-// line input waiting) the host is told that the PC is idle and may let PC time jump ahead.
+// program's use of the PC: one quantum (1 us) per service call, a clock read and a busy-wait
+// iteration included; an input read's cost (kInputReadUs) for each read of the mouse or the
+// keyboard; a whole wait for delay(); up to a tick for the mouse driver's reset. The
+// program's own work between two services costs nothing. It stops exactly at every deadline
+// the host has given, so the host acts at exact PC times. When the program only polls for
+// input (kbhit finding nothing, the mouse's state or press information asked again with
+// nothing new, getch or line input waiting) the host is told that the PC is idle and may let
+// PC time jump ahead.
 //
 // The free functions of pc/dos.h reach the machine that is current. Before any machine has
 // been made current (the program's static constructors run before main) they reach a
@@ -58,23 +61,26 @@ public:
         if (++nowUs_ == deadlineUs_) [[unlikely]]
             reachDeadline();
     }
-    // A call into a driver through a software interrupt: the mouse driver, or the keyboard
-    // through DOS. The program's own work between two services costs no PC time here,
+    // A read of the mouse (its state, press or release information) or of the keyboard
+    // (kbhit, getch). The program's own work between two services costs no PC time here,
     // although on the PC it was written for it took most of a frame: drawing into video
-    // memory over the bus. Charged at the driver calls, which a frame of play makes eight
-    // of, it gives a frame its 2 ms of the time; otherwise a frame would cost a few
-    // microseconds, and every tick that runs before the frame pacing has corrected itself
-    // (the first of each life, the one after a pause or a tune) would hold thousands of
-    // frames instead of a few dozen.
-    static constexpr uint64_t kDriverCallUs = 250;
-    void driverCall()
+    // memory over the bus. A frame of play reads the mouse seven times and the keyboard
+    // once, so charged at those reads the drawing gives a frame its 2 ms, and a tick that
+    // runs before the frame pacing has corrected itself (the first of each life, the one
+    // after a pause or a tune) holds a few dozen frames, as it did on that PC; at a quantum
+    // a frame would cost a few microseconds and such a tick thousands of frames. The
+    // driver's other services (reset, ranges, position, cursor) come in a row at a life
+    // start or in a menu with nothing drawn between them, so they cost a quantum.
+    static constexpr uint64_t kInputReadUs = 250;
+    // An input read that finds something: never idle.
+    void inputRead()
     {
         idlePolls_ = 0;
-        advance(kDriverCallUs);
+        advance(kInputReadUs);
     }
-    // One service call that only polls for input, costing `us`; repeated with no input in
-    // between, it lets the host know the PC is idle.
-    void poll(uint64_t us = 1);
+    // An input read that only polls; repeated with no input in between, it lets the host
+    // know the PC is idle.
+    void inputPoll();
     // Lets `us` microseconds of PC time pass, stopping at each deadline on the way.
     void advance(uint64_t us);
     // A blocking wait the program asked for: a service, but costing `us` instead of a quantum.
@@ -116,11 +122,12 @@ public:
 private:
     // Polls in a row with no other service and no input between them before the PC counts
     // as idle. What a poll sees can depend on what the program asks: a click-region wait
-    // asks about one region after another, up to fourteen, and finds a press only when it
-    // reaches the region that holds it; and a frame of play that needs no busy wait reads
-    // the mouse seven times and the keyboard once and nothing else, where letting PC time
-    // jump would leave out frames. The run must be longer than any such round of questions;
-    // a real wait polls on for thousands of polls, so waiting for them costs little.
+    // asks about one region after another, up to fourteen (two polls each, the mouse and the
+    // keyboard), and finds a press only when it reaches the region that holds it; letting
+    // PC time jump before the round is through would skip a press still held. The run must
+    // be longer than any such round of questions. At an input read's cost it is a quarter of
+    // a second of PC time, which passes anyway: a wait for input that long was idle, and the
+    // jump only saves the real time of polling on.
     static constexpr int kIdlePolls = 1000;
 
     Machine();

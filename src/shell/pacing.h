@@ -9,8 +9,7 @@ namespace tangleroo {
 class FramePacer {
 public:
     // At the start of a life: counts the clock reads that still return the first value, over
-    // the rest of the tick in which the count begins, and starts the busy wait at what five
-    // frames a tick would need if a frame cost nothing.
+    // the rest of the tick in which the count begins, and starts without any busy wait.
     void calibrate();
     // After every frame: the busy wait, then once per tick a step toward five frames a tick,
     // in proportion to the calibration.
@@ -24,7 +23,6 @@ private:
     int32_t delayLoops_ = 0;  // never negative
     int32_t framesThisTick_ = 0;
     int32_t lastTick_ = 0;
-    bool countStartedMidTick_ = false;  // the count began when a long frame ended
 };
 
 }  // namespace tangleroo
