@@ -132,7 +132,8 @@ TEST(HeadlessHost, TypeQueuesMoreKeysThanTheBiosBufferHolds)
 {
     HeadlessDirectory dir;
     std::string typed;
-    const auto run = dir.run("type The quick brown fox jumps over the lazy dog\nkey enter\nwait 10\n", [&] {
+    // A read of the keyboard costs 250 us of PC time: 44 of them take 11 ms.
+    const auto run = dir.run("type The quick brown fox jumps over the lazy dog\nkey enter\nwait 20\n", [&] {
         for (;;) {
             const int c = pc::getch();
             if (c == 13) return 0;
@@ -148,7 +149,7 @@ TEST(HeadlessHost, KeysByNameAndExtendedKeys)
     HeadlessDirectory dir;
     std::vector<int> codes;
     dir.run(
-        "key esc\nkey enter\nkey backspace\nkey tab\nkey space\nkey up\nkey f1\nkey f10\nkey f12\nkey del\nwait 1\n",
+        "key esc\nkey enter\nkey backspace\nkey tab\nkey space\nkey up\nkey f1\nkey f10\nkey f12\nkey del\nwait 5\n",
         [&]() -> int {
             for (;;) codes.push_back(pc::getch());
         });
@@ -172,14 +173,21 @@ TEST(HeadlessHost, MouseCommandsReachTheDriver)
                     pc::delay(1);
                 }
             });
-    // What the program saw first at or after each PC time.
+    // What the program saw first at or after each PC time, and last before it.
     const auto at = [&](uint64_t ms) {
         for (const auto& [time, regs] : seen) {
             if (time >= ms * 1000) return regs;
         }
         return pc::MouseRegs{};
     };
-    EXPECT_EQ(at(99).cx, 320);
+    const auto before = [&](uint64_t ms) {
+        pc::MouseRegs last{};
+        for (const auto& [time, regs] : seen) {
+            if (time < ms * 1000) last = regs;
+        }
+        return last;
+    };
+    EXPECT_EQ(before(100).cx, 320);
     EXPECT_EQ(at(100).cx, 200);
     EXPECT_EQ(at(100).dx, 50);
     EXPECT_EQ(at(101).cx, 206);  // 7 mickeys at 8 per 8 pixels: 7 units, reported even

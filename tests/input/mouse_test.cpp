@@ -131,6 +131,37 @@ TEST_F(Mouse, WithNoRegionsOnlyEscapeEndsTheWait)
     EXPECT_EQ(id, 0);
 }
 
+TEST_F(Mouse, AThirtyMillisecondClickIsSeenWhereverARoundOfFourteenRegionsHasGot)
+{
+    // As on the options screen: fourteen rows, each asked about with a read of the mouse and
+    // one of the keyboard, 7 ms of PC time a round, the last row asked last. The first click
+    // comes after a wait long enough for the PC to go idle; each of the others comes so soon
+    // after the one before that the new round has got to another row.
+    constexpr int kRegions = 14;
+    constexpr int16_t kLastRow = kRegions;
+    constexpr int kRowMiddle = 8 * kLastRow + 4;
+    uint64_t press = 5'000'000;
+    std::vector<int16_t> expected;
+    for (int row = 0; row < kRegions; ++row) {
+        clickAt(press, 20, kRowMiddle, 21, kRowMiddle);
+        expected.push_back(kLastRow);
+        press += 30'000 + 500 * row + 100;
+    }
+    std::vector<int16_t> clicked;
+    runProgram([&] {
+        pc::setVideoMode(pc::kModeGraphics);
+        initClickRegions();
+        for (int16_t id = 1; id <= kRegions; ++id) {
+            addClickRegion(id, 8, static_cast<int16_t>(8 * id), 200, static_cast<int16_t>(8 * id + 7), 0);
+        }
+        int16_t x = 0;
+        int16_t y = 0;
+        for (int click = 0; click < kRegions; ++click) clicked.push_back(waitForClick(x, y));
+    });
+    EXPECT_EQ(clicked, expected);
+    EXPECT_GE(host.idleCount(), 1);
+}
+
 TEST_F(Mouse, RegionsKeepTheirOrderAndClearingEmptiesTheList)
 {
     initClickRegions();

@@ -164,8 +164,8 @@ TEST(Game, TheRightButtonPausesUntilItIsPressedAgain)
 {
     const ScenarioRun run = runScenario(
         kPlay + "wait 200\ndump running.json\npress right\nwait 1000\ndump held.json\nrelease right\nwait 1000\n"
-        "dump released.json\npress right\nwait 100\nrelease right\nwait 100\ndump resuming.json\nwait 1000\n"
-        "dump resumed.json\n",
+        "dump released.json\npress right\nwait 100\nrelease right\nwait 180\ndump resuming.json\nwait 40\n"
+        "dump resumed.json\nwait 150\ndump paced.json\nwait 1000\ndump second.json\n",
         withFiles());
     ASSERT_EQ(run.exitStatus, 0);
     const auto frames = [&](const char* name) { return run.dump(name)["game"]["frames"].get<int>(); };
@@ -173,7 +173,10 @@ TEST(Game, TheRightButtonPausesUntilItIsPressedAgain)
     EXPECT_LE(frames("held.json") - running, 1);
     EXPECT_EQ(frames("released.json"), frames("held.json")) << "up again, the game waits for the next press";
     EXPECT_EQ(frames("resuming.json"), frames("released.json")) << "and then 300 ms more";
-    EXPECT_NEAR(frames("resumed.json") - frames("resuming.json"), 91 - 9, 3);
+    EXPECT_GT(frames("resumed.json"), frames("resuming.json"));
+    // The tick after the pause runs without a busy wait (the correction saw one long frame);
+    // the next correction paces the game again.
+    EXPECT_NEAR(frames("second.json") - frames("paced.json"), 91, 3);
 }
 
 TEST(Game, EscapeEndsTheGameWhichThenWaitsForAKeyBeforeTheCredits)

@@ -1,0 +1,97 @@
+// What each service costs in PC time: a quantum, except the reads of the mouse and the
+// keyboard, which carry a frame's drawing, and the blocking waits.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "support/test_host.h"
+
+namespace {
+
+using tangleroo::testing::TestHost;
+
+struct Cost {
+    std::string service;
+    std::function<void()> call;
+    uint64_t us;
+};
+
+void mouseCall(uint16_t function, uint16_t bx = 0)
+{
+    pc::MouseRegs regs{function, bx};
+    pc::int33(regs);
+}
+
+class PcTime : public ::testing::TestWithParam<Cost> {};
+
+TEST_P(PcTime, EachServiceCostsItsTime)
+{
+    TestHost host;
+    pc::Machine machine(host);
+    machine.run([&] {
+        pc::setVideoMode(pc::kModeGraphics);
+        machine.pressKey({'k', 0});
+        const uint64_t start = machine.nowUs();
+        GetParam().call();
+        EXPECT_EQ(machine.nowUs() - start, GetParam().us);
+        return 0;
+    });
+}
+
+constexpr uint64_t kRead = pc::Machine::kInputReadUs;
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, PcTime,
+    ::testing::Values(
+        Cost{"mouseState", [] { mouseCall(0x03); }, kRead},
+        Cost{"mousePress", [] { mouseCall(0x05); }, kRead},
+        Cost{"mouseRelease", [] { mouseCall(0x06, 1); }, kRead},
+        Cost{"kbhitWithAKey", [] { pc::kbhit(); }, kRead},
+        Cost{"getchWithAKey", [] { pc::getch(); }, kRead},
+        Cost{"kbhitWithNone", [] { pc::getch(); pc::kbhit(); }, 2 * kRead},
+        Cost{"mouseShow", [] { mouseCall(0x01); }, 1},
+        Cost{"mouseHide", [] { mouseCall(0x02); }, 1},
+        Cost{"mouseSetPosition", [] { mouseCall(0x04); }, 1},
+        Cost{"mouseRanges", [] { mouseCall(0x07); mouseCall(0x08); }, 2},
+        Cost{"mouseRatioThresholdEnable", [] { mouseCall(0x0F); mouseCall(0x13); mouseCall(0x20); }, 3},
+        Cost{"clockRead", [] { pc::biosTicks(); }, 1},
+        Cost{"busyWaitIteration", [] { pc::spin(); }, 1},
+        Cost{"delay", [] { pc::delay(7); }, 7000},
+        Cost{"printf", [] { pc::printf("x"); }, 1},
+        Cost{"sound", [] { pc::sound(440); pc::nosound(); }, 2}),
+    [](const ::testing::TestParamInfo<Cost>& info) { return info.param.service; });
+
+TEST(PcTimeOfAFrame, AFrameOfPlayReadsTheMouseSevenTimesAndTheKeyboardOnceIn2Ms)
+{
+    // The pause test and six shooter updates read the mouse; the frame's end asks for a key.
+    TestHost host;
+    pc::Machine machine(host);
+    machine.run([&] {
+        pc::setVideoMode(pc::kModeGraphics);
+        const uint64_t start = machine.nowUs();
+        for (int read = 0; read < 7; ++read) mouseCall(0x03);
+        pc::kbhit();
+        EXPECT_EQ(machine.nowUs() - start, 2000u);
+        return 0;
+    });
+}
+
+TEST(PcTimeWithoutAMouseDriver, EveryMouseCallCostsAQuantum)
+{
+    TestHost host;
+    pc::Machine machine(host, pc::MachineConfig{false});
+    machine.run([&] {
+        for (uint16_t function : {0x00, 0x03, 0x05, 0x06, 0x07}) {
+            const uint64_t start = machine.nowUs();
+            mouseCall(function);
+            EXPECT_EQ(machine.nowUs() - start, 1u) << function;
+        }
+        return 0;
+    });
+}
+
+}  // namespace
