@@ -105,7 +105,11 @@ void checkBeetle(const json& entry, std::vector<Drawn>& drawn)
     EXPECT_LE(entry["imageTimer"], 7);
     const int first = fromLeft == 1 ? 0 : 2;
     EXPECT_TRUE(sprite == first || sprite == first + 1);
-    if (sprite >= 0 && sprite < 4) drawn.push_back({"beetle", {x, y, 8, 8}, BeetleImages[sprite].data()});
+    if (sprite != first && sprite != first + 1) return;
+    // The update draws, then advances the animation: an imageTimer back at 0 means that the
+    // image changed after it was drawn, and the screen still shows the other one of the pair.
+    const int shown = entry["imageTimer"] == 0 ? (sprite == first ? first + 1 : first) : sprite;
+    drawn.push_back({"beetle", {x, y, 8, 8}, BeetleImages[shown].data()});
 }
 
 // Compares the opaque pixels of a figure's image with the screenshot; returns how many of

@@ -116,14 +116,16 @@ protected:
     static json game(int i) { return run_->dump("w" + std::to_string(i) + ".json")["game"]; }
     static Screenshot picture(int i) { return run_->screenshot("w" + std::to_string(i) + ".png"); }
 
-    // The last picture taken while the life start measures the machine: the wave is set
-    // up and no frame has run.
+    // The last picture taken while the life start measures the machine, its count still
+    // rising at the next dump: the wave is set up and no frame has run. (The frame count
+    // alone cannot tell: a dump may fall inside the first frame, before it is counted.)
     static int lastBeforeTheFirstFrame()
     {
         int found = -1;
-        for (int i = 0; i < kDumps; ++i) {
+        for (int i = 0; i + 1 < kDumps; ++i) {
             const json g = game(i);
-            if (g["lifeRunning"] == 1 && g["frames"] == 0 && g["segmentsLeft"] == 9) found = i;
+            const bool measuring = game(i + 1)["calibrationPolls"] > g["calibrationPolls"];
+            if (g["lifeRunning"] == 1 && g["frames"] == 0 && g["segmentsLeft"] == 9 && measuring) found = i;
         }
         return found;
     }
