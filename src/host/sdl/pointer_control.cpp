@@ -46,7 +46,7 @@ void PointerControl::releaseButtons(pc::Machine& machine) {
     buttonsDown_ = 0;
 }
 
-void PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const PictureGeometry& picture) {
+bool PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const PictureGeometry& picture) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
         if (captured_) {
@@ -67,20 +67,20 @@ void PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const 
     case SDL_MOUSEBUTTONUP: {
         const int button = pcButton(event.button.button);
         if (button < 0) {
-            break;
+            return false;
         }
         const unsigned bit = 1u << button;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         if (!down && (swallowedButtons_ & bit) != 0) {
             swallowedButtons_ &= ~bit;
-            break;
+            return false;
         }
         if (down && !cursorShown_ && !captured_) {
             // The click that takes the pointer back is the window's.
             releasedByUser_ = false;
             swallowedButtons_ |= bit;
             setCaptured(wantsCapture());
-            break;
+            return false;
         }
         if (cursorShown_) {
             pointAt(machine, picture, event.button.x, event.button.y);
@@ -91,11 +91,12 @@ void PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const 
             buttonsDown_ &= ~bit;
         }
         machine.setMouseButton(button, down);
-        break;
+        return true;
     }
     default:
         break;
     }
+    return false;
 }
 
 void PointerControl::update(pc::Machine& machine, SDL_Window* window, const PictureGeometry& picture) {

@@ -44,7 +44,7 @@ void SdlHost::present(const pc::Machine& machine) {
     window_->present(picture);
 }
 
-void SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us) {
+bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us) {
     switch (event.type) {
     case SDL_QUIT:
         throw pc::ProgramExit{0};
@@ -94,10 +94,19 @@ void SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        pointer_.handle(event, machine, window_->geometry());
-        break;
+        return pointer_.handle(event, machine, window_->geometry());
     default:
         break;
+    }
+    return false;
+}
+
+void SdlHost::handleWaiting(pc::Machine& machine, uint64_t now_us) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (handle(event, machine, now_us)) {
+            return;
+        }
     }
 }
 
@@ -108,10 +117,7 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us) {
         nextPresent_us_ = now_us;
     }
     realTime_.waitFor(now_us);
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        handle(event, machine, now_us);
-    }
+    handleWaiting(machine, now_us);
     keys_.deliverRepeats(machine, now_us);
     pointer_.update(machine, window_->handle(), window_->geometry());
 
@@ -146,22 +152,17 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_
     };
     const auto eventTime = [&] { return std::clamp(realTime_.pcNow(), now_us, until); };
 
-    SDL_Event event;
-    if (SDL_PollEvent(&event) != 0) {
-        do {
-            handle(event, machine, now_us);
-        } while (SDL_PollEvent(&event) != 0);
-        return resume(eventTime());
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+        const auto wait =
+            std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(until) - RealTime::Clock::now());
+        if (wait.count() <= 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count())) == 0) {
+            return resume(until);
+        }
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(until) - RealTime::Clock::now());
-    if (wait.count() > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0) {
-        const uint64_t at_us = eventTime();
-        do {
-            handle(event, machine, at_us);
-        } while (SDL_PollEvent(&event) != 0);
-        return resume(at_us);
-    }
-    return resume(until);
+    const uint64_t at_us = eventTime();
+    handleWaiting(machine, at_us);
+    return resume(at_us);
 }
 
 void SdlHost::speakerChanged(uint64_t time_us, const SpeakerState& state) {

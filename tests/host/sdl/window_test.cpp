@@ -62,10 +62,11 @@ int windowProbe() {
     }
     mouse(0x00);
     mouse(0x01);
+    // As the game's menu does: a click counts once the button is seen down.
     pc::MouseRegs press;
     do {
         press = mouse(0x05, 0);
-    } while (press.bx == 0);
+    } while ((press.ax & 1) == 0);
     while ((mouse(0x03).bx & 1) != 0) {
     }
     fill(press.cx / 2, press.dx, kPressMarker);

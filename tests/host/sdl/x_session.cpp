@@ -195,9 +195,10 @@ void XSession::button(unsigned button, bool down) {
 }
 
 void XSession::click(unsigned button) {
-    this->button(button, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    this->button(button, false);
+    // As quick as a click can be: both events reach the window together.
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    sync();
 }
 
 void XSession::key(const char* keysym, bool down) {

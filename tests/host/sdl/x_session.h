@@ -55,6 +55,7 @@ public:
     void pointTo(XWindow window, int x, int y);
     void movePointerBy(int dx, int dy);
     void button(unsigned button, bool down);
+    // Press and release at once, so that both reach the window in one batch of events.
     void click(unsigned button);
     void key(const char* keysym, bool down);
     // Presses and releases `keysym`, with the modifiers (keysym names) held around it.
