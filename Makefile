@@ -6,7 +6,7 @@
 JOBS ?= $(shell nproc)
 
 PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev
-TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev
+TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev
 
 PLAY_BUILD := build/play
 TEST_BUILD := build/test
@@ -17,7 +17,7 @@ SANITIZE_BUILD := build/sanitize
 play: play-packages
 	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target tangleroo
-	./$(PLAY_BUILD)/tangleroo
+	cd $(PLAY_BUILD) && ./tangleroo
 
 test: test-packages
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
