@@ -1,8 +1,8 @@
 // The window host at play, on an Xvfb of the benchmark's own:
 // - start-up: from starting the program to the title menu's picture in its window;
-// - pacing: a minute of a game steered by real X input (xdotool), with the frames of every
-//   life counted against the ticks of the PC's clock and against real time, and the
-//   process's processor time over that minute.
+// - pacing: a minute of a game (invincible, so one life lasts it) steered by real X input
+//   (xdotool), its frames counted against the ticks of the PC's clock and against real time,
+//   and the process's processor time over that minute.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -94,28 +94,29 @@ void BM_StartToTitlePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToTitlePicture)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The window host, watched at every service point: the frames of the game, the lives, and
-// how PC time keeps up with real time.
+// The window host, watched at every service point: the frames of the game and how PC time
+// keeps up with real time, for each life.
 class WatchingHost final : public host::Host {
 public:
-    struct Life {
-        uint32_t firstFrame = 0;
-        uint64_t first_us = 0;
-        Clock::time_point firstReal;
-        uint32_t lastFrame = 0;
-        uint64_t last_us = 0;
-        Clock::time_point lastReal;
-    };
-
-    // Ends the program a minute after the first life began.
+    // Ends the program this long after the first life began.
     static constexpr auto kPlay = 60s;
+    // The game measures the machine anew at every life start and runs its first tick
+    // without any busy wait; the pacing is also looked at from the end of the second tick on.
+    static constexpr uint64_t kSettle_us = 2 * 54926;
+
+    struct Sample {
+        uint32_t frame = 0;
+        uint64_t pc_us = 0;
+        Clock::time_point real;
+    };
+    using Life = std::vector<Sample>;
 
     explicit WatchingHost(host::Host& inner) : inner_(inner) {}
 
     int64_t calendarEpochSeconds() const override { return inner_.calendarEpochSeconds(); }
     uint64_t sync(pc::Machine& machine, uint64_t now_us) override {
         watch(now_us);
-        if (!lives_.empty() && Clock::now() - lives_.front().firstReal > kPlay) {
+        if (!lives_.empty() && Clock::now() - lives_.front().front().real > kPlay) {
             throw pc::ProgramExit{0};
         }
         return inner_.sync(machine, now_us);
@@ -132,22 +133,19 @@ public:
 private:
     void watch(uint64_t now_us) {
         const bool playing = tangleroo::world.lifeRunning != 0;
-        const bool newLife = playing && (!wasPlaying_ || tangleroo::world.playersLeft != playersLeft_);
-        if (newLife) {
-            lives_.push_back({tangleroo::framesThisGame, now_us, Clock::now(), tangleroo::framesThisGame, now_us, Clock::now()});
-        } else if (playing && !lives_.empty()) {
-            lives_.back().lastFrame = tangleroo::framesThisGame;
-            lives_.back().last_us = now_us;
-            lives_.back().lastReal = Clock::now();
+        const Sample now{tangleroo::framesThisGame, now_us, Clock::now()};
+        if (playing && !wasPlaying_) {
+            lives_.emplace_back();
+        }
+        if (playing) {
+            lives_.back().push_back(now);
         }
         wasPlaying_ = playing;
-        playersLeft_ = tangleroo::world.playersLeft;
     }
 
     host::Host& inner_;
     std::vector<Life> lives_;
     bool wasPlaying_ = false;
-    int16_t playersLeft_ = 0;
 };
 
 double processSeconds() {
@@ -193,6 +191,8 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state) {
             break;
         }
         WatchingHost watching(*window);
+        // As the options screen's Invincible: Yes, so that one life lasts the whole minute.
+        tangleroo::settings.invincible = 0;
         const pid_t player = startPlayer(x.displayName());
         const double cpuBefore = processSeconds();
         const auto realBefore = Clock::now();
@@ -205,29 +205,48 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state) {
         int status = 0;
         waitpid(player, &status, 0);
 
-        double worstPc = 0.0;
-        double worstReal = 0.0;
+        constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+        constexpr double kTick_us = 1e6 / kTicksPerSecond;
+        const auto perTick = [&](const WatchingHost::Sample& a, const WatchingHost::Sample& b, bool real) {
+            const double seconds =
+                real ? std::chrono::duration<double>(b.real - a.real).count() : (b.pc_us - a.pc_us) / 1e6;
+            return (b.frame - a.frame) / (seconds * kTicksPerSecond);
+        };
+        double worstWhole = 0.0;
+        double worstSettled = 0.0;
+        double worstSettledReal = 0.0;
+        double busiestTick = 0.0;
         double longest = 0.0;
-        const double ticksPerSecond = 1193182.0 / 65536.0;
         for (const WatchingHost::Life& life : watching.lives()) {
-            const double seconds = (life.last_us - life.first_us) / 1e6;
-            if (seconds < 2.0) {
+            const double seconds = (life.back().pc_us - life.front().pc_us) / 1e6;
+            if (seconds < 1.0) {
                 continue;  // too short to count ticks in
             }
-            const double frames = life.lastFrame - life.firstFrame;
-            const double perPcTick = frames / (seconds * ticksPerSecond);
-            const double realSeconds = std::chrono::duration<double>(life.lastReal - life.firstReal).count();
-            const double perRealTick = frames / (realSeconds * ticksPerSecond);
-            std::cout << "life of " << seconds << " s: " << perPcTick << " frames a PC tick, " << perRealTick
-                      << " a real tick\n";
-            worstPc = std::max(worstPc, std::abs(perPcTick / 5.0 - 1.0));
-            worstReal = std::max(worstReal, std::abs(perRealTick / 5.0 - 1.0));
+            const auto settled = std::find_if(life.begin(), life.end(), [&](const WatchingHost::Sample& s) {
+                return s.pc_us >= life.front().pc_us + WatchingHost::kSettle_us;
+            });
+            for (auto a = life.begin(); a != life.end(); ++a) {
+                const auto b = std::find_if(a, life.end(), [&](const auto& s) { return s.pc_us >= a->pc_us + kTick_us; });
+                if (b != life.end()) {
+                    busiestTick = std::max(busiestTick, perTick(*a, *b, false));
+                }
+            }
+            const double whole = perTick(life.front(), life.back(), false);
+            const double steady = perTick(*settled, life.back(), false);
+            const double steadyReal = perTick(*settled, life.back(), true);
+            std::cout << "life of " << seconds << " s: " << whole << " frames a tick in all, " << steady
+                      << " a PC tick and " << steadyReal << " a real tick after its first two ticks\n";
+            worstWhole = std::max(worstWhole, std::abs(whole / 5.0 - 1.0));
+            worstSettled = std::max(worstSettled, std::abs(steady / 5.0 - 1.0));
+            worstSettledReal = std::max(worstSettledReal, std::abs(steadyReal / 5.0 - 1.0));
             longest = std::max(longest, seconds);
         }
         state.counters["lives"] = static_cast<double>(watching.lives().size());
         state.counters["longest_life_s"] = longest;
-        state.counters["worst_pc_tick_error_%"] = 100.0 * worstPc;
-        state.counters["worst_real_tick_error_%"] = 100.0 * worstReal;
+        state.counters["whole_life_error_%"] = 100.0 * worstWhole;
+        state.counters["settled_pc_tick_error_%"] = 100.0 * worstSettled;
+        state.counters["settled_real_tick_error_%"] = 100.0 * worstSettledReal;
+        state.counters["busiest_tick_frames"] = busiestTick;
         state.counters["cpu_%"] = 100.0 * cpu / real;
     }
     fs::current_path(previous);

@@ -218,7 +218,8 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
     EXPECT_EQ(differences(shot, arrow), "");
 
     // A click chosen with the arrow, then motion while the window holds the pointer, released
-    // by Ctrl+F10 and taken back by a click that the program never sees, and a key.
+    // by Ctrl+F10 and taken back by a click that the program never sees, and a key: the
+    // program sees the motion of the captured pointer only, 30 and 36 mickeys.
     const auto [cx, cy] = windowPixel(rect, 100, 50);
     x.pointTo(window, cx, cy);
     std::this_thread::sleep_for(100ms);
@@ -229,6 +230,16 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
     x.tap("F10", {"Control_L"});
     std::this_thread::sleep_for(200ms);
     x.movePointerBy(100, 100);
+    std::this_thread::sleep_for(200ms);
+    x.click(1);
+    std::this_thread::sleep_for(300ms);
+    // Losing the focus releases the pointer too, and getting it back does not take it.
+    x.focus(x.rootWindow());
+    std::this_thread::sleep_for(500ms);
+    x.movePointerBy(-30, -20);
+    x.focus(window);
+    std::this_thread::sleep_for(500ms);
+    x.movePointerBy(20, 20);
     std::this_thread::sleep_for(200ms);
     x.click(1);
     std::this_thread::sleep_for(300ms);

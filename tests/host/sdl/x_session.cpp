@@ -227,6 +227,8 @@ void XSession::focus(XWindow window) {
     sync();
 }
 
+XWindow XSession::rootWindow() const { return DefaultRootWindow(display_); }
+
 void XSession::resize(XWindow window, int width, int height) {
     // At the top left, so that the whole window stays on the screen, where it can be captured.
     XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));

@@ -61,6 +61,7 @@ public:
     // Presses and releases `keysym`, with the modifiers (keysym names) held around it.
     void tap(const char* keysym, const std::vector<const char*>& modifiers = {});
     void focus(XWindow window);
+    XWindow rootWindow() const;
     void resize(XWindow window, int width, int height);
     // Asks the window to close, as a window manager's close button does.
     void requestClose(XWindow window);
