@@ -1,5 +1,6 @@
 #include "host/sdl/speaker_playback.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host::sdl {
