@@ -1,5 +1,6 @@
 # The two set-up commands (README.md):
-#   make play   builds the game and starts it
+#   make play   builds the game and starts it in build/play, beside the title picture the
+#               build draws (the high-score list is kept there too)
 #   make test   builds and runs every test, the sanitizer build's included
 # Each first installs the Debian packages it needs that are missing (as root, or through sudo).
 

@@ -44,9 +44,6 @@ int textWidth(std::string_view text)
     return text.empty() ? 0 : width - 1;
 }
 
-const uint8_t* glyphRows(char letter)
-{
-    return letter >= 'A' && letter <= 'Z' ? kCapitals[letter - 'A'] : kBlank;
-}
+const uint8_t* glyphRows(char letter) { return letter >= 'A' && letter <= 'Z' ? kCapitals[letter - 'A'] : kBlank; }
 
 }  // namespace title_art

@@ -14,7 +14,7 @@ namespace {
 constexpr int kLetterHeight = 36;
 constexpr int kStroke = 8;
 constexpr int kGap = 4;
-constexpr int kDepth = 5;     // of the extrusion, down and to the right
+constexpr int kDepth = 5;        // of the extrusion, down and to the right
 constexpr double kSlant = 0.18;  // forward lean, in pixels across per pixel up
 
 enum Corner : uint8_t { kTopLeft = 1, kTopRight = 2, kBottomLeft = 4, kBottomRight = 8, kAll = 15 };
@@ -80,13 +80,13 @@ Letter letterT() { return {30, {{0, 0, 30, S}, {11, 0, 19, H}}, {}, {}}; }
 
 Letter letterA()
 {
-    return {30, {{0, 0, 30, H, 12, kTopLeft | kTopRight}}, {}, {{S, S, 30 - S, 15, 4, kTopLeft | kTopRight}, {S, 22, 30 - S, H}}};
+    return {30,
+            {{0, 0, 30, H, 12, kTopLeft | kTopRight}},
+            {},
+            {{S, S, 30 - S, 15, 4, kTopLeft | kTopRight}, {S, 22, 30 - S, H}}};
 }
 
-Letter letterN()
-{
-    return {30, {{0, 0, S, H}, {30 - S, 0, 30, H}}, {{S - 2.0, 1.0, 30 - S + 2.0, H - 1.0, 5.5}}, {}};
-}
+Letter letterN() { return {30, {{0, 0, S, H}, {30 - S, 0, 30, H}}, {{S - 2.0, 1.0, 30 - S + 2.0, H - 1.0, 5.5}}, {}}; }
 
 Letter letterG()
 {

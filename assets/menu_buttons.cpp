@@ -42,7 +42,8 @@ void drawButton(Canvas& canvas, int left, const Button& button)
     const int textX = left + (kButtonWidth - textWidth(button.label)) / 2;
     const int textY = kButtonTop + (kButtonBottom - kButtonTop + 1 - kGlyphHeight) / 2;
     drawText(canvas, textX + 1, textY + 1, button.label, [](int) { return kBlack; });
-    drawText(canvas, textX, textY, button.label, [](int row) { return row < 4 ? kWhite : shade(kWhiteToYellow, 2 * row); });
+    drawText(canvas, textX, textY, button.label,
+             [](int row) { return row < 4 ? kWhite : shade(kWhiteToYellow, 2 * row); });
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ constexpr Hue kCyan{kCyanToBlue, kBlueToWhite};
 uint8_t lit(const Hue& hue, double light);
 
 // An ellipse shaded as a lit ball; rows below `cutY` are left alone.
-void shadedEllipse(Canvas& canvas, double cx, double cy, double rx, double ry, const Hue& hue,
-                   double cutY = 1e9);
+void shadedEllipse(Canvas& canvas, double cx, double cy, double rx, double ry, const Hue& hue, double cutY = 1e9);
 void flatEllipse(Canvas& canvas, double cx, double cy, double rx, double ry, uint8_t index);
 
 }  // namespace title_art

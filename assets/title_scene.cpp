@@ -47,16 +47,13 @@ void drawSky(Canvas& canvas)
 // Small mushrooms in the cells of the game's field, thinning out toward the top.
 void drawFieldMushrooms(Canvas& canvas)
 {
-    constexpr int kCells[][2] = {{1, 9}, {5, 12}, {9, 8}, {12, 15}, {14, 10}, {18, 13}, {21, 9},
-                                 {24, 16}, {27, 11}, {30, 14}, {33, 8}, {36, 12}, {38, 16},
-                                 {3, 16}, {16, 17}, {7, 14}, {29, 17}, {35, 15}};
+    constexpr int kCells[][2] = {{1, 9},   {5, 12},  {9, 8},   {12, 15}, {14, 10}, {18, 13},
+                                 {21, 9},  {24, 16}, {27, 11}, {30, 14}, {33, 8},  {36, 12},
+                                 {38, 16}, {3, 16},  {16, 17}, {7, 14},  {29, 17}, {35, 15}};
     for (const auto& cell : kCells) drawMushroom(canvas, cell[0] * 8 + 4, cell[1] * 8 + 8, 10);
 }
 
-void drawPlayerArea(Canvas& canvas)
-{
-    canvas.fillRect(0, kPlayerAreaTop, kWidth - 1, kButtonTop - 1, kBrown);
-}
+void drawPlayerArea(Canvas& canvas) { canvas.fillRect(0, kPlayerAreaTop, kWidth - 1, kButtonTop - 1, kBrown); }
 
 void drawMillipede(Canvas& canvas)
 {

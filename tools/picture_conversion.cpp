@@ -29,14 +29,13 @@ std::optional<uint8_t> firstTitleIndexOf(const Rgb& colour)
 
 std::string describe(const Rgb& colour)
 {
-    return "(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
-           std::to_string(colour.blue) + ")";
+    return "(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " + std::to_string(colour.blue) +
+           ")";
 }
 
 std::string describePixel(std::size_t offset)
 {
-    return "pixel (" + std::to_string(offset % kPictureWidth) + ", " +
-           std::to_string(offset / kPictureWidth) + ")";
+    return "pixel (" + std::to_string(offset % kPictureWidth) + ", " + std::to_string(offset / kPictureWidth) + ")";
 }
 
 // For each entry of the PNG's palette: the title index it becomes, if any.
@@ -45,9 +44,8 @@ std::vector<std::optional<uint8_t>> mapPalette(const std::vector<Rgb>& palette)
     const auto& colours = titleColours();
     std::vector<std::optional<uint8_t>> mapping(palette.size());
     for (std::size_t i = 0; i < palette.size(); ++i) {
-        mapping[i] = i < colours.size() && colours[i] == palette[i]
-                         ? std::optional<uint8_t>(static_cast<uint8_t>(i))
-                         : firstTitleIndexOf(palette[i]);
+        mapping[i] = i < colours.size() && colours[i] == palette[i] ? std::optional<uint8_t>(static_cast<uint8_t>(i))
+                                                                    : firstTitleIndexOf(palette[i]);
     }
     return mapping;
 }
@@ -59,14 +57,13 @@ std::vector<uint8_t> fromIndexed(const PngImage& image, const std::string& path)
     for (std::size_t i = 0; i < kPicturePixels; ++i) {
         const uint8_t entry = image.indexes[i];
         if (entry >= mapping.size()) {
-            throw PictureFileError(path + ": " + describePixel(i) + " uses palette entry " +
-                                   std::to_string(entry) + ", but the palette has only " +
-                                   std::to_string(mapping.size()) + " entries");
+            throw PictureFileError(path + ": " + describePixel(i) + " uses palette entry " + std::to_string(entry) +
+                                   ", but the palette has only " + std::to_string(mapping.size()) + " entries");
         }
         if (!mapping[entry]) {
             throw PictureFileError(path + ": " + describePixel(i) + " has the colour " +
-                                   describe(image.palette[entry]) + " (palette entry " +
-                                   std::to_string(entry) + "), which is not in the title palette");
+                                   describe(image.palette[entry]) + " (palette entry " + std::to_string(entry) +
+                                   "), which is not in the title palette");
         }
         pixels[i] = *mapping[entry];
     }
@@ -83,8 +80,8 @@ std::vector<uint8_t> fromColours(const PngImage& image, const std::string& path)
         }
         const auto index = firstTitleIndexOf(image.colours[i]);
         if (!index) {
-            throw PictureFileError(path + ": " + describePixel(i) + " has the colour " +
-                                   describe(image.colours[i]) + ", which is not in the title palette");
+            throw PictureFileError(path + ": " + describePixel(i) + " has the colour " + describe(image.colours[i]) +
+                                   ", which is not in the title palette");
         }
         pixels[i] = *index;
     }
@@ -103,18 +100,16 @@ LoadedPicture readPictureFile(const std::string& path)
     if (std::ferror(file.get())) throw PictureFileError(path + ": cannot read it: " + std::strerror(errno));
 
     if (result.overlong) {
-        picture.faults.push_back("it holds more than " + std::to_string(kPicturePixels) +
-                                 " pixels: record " + std::to_string(result.runsRead) +
+        picture.faults.push_back("it holds more than " + std::to_string(kPicturePixels) + " pixels: record " +
+                                 std::to_string(result.runsRead) +
                                  " reaches past the end of the picture; what lies beyond the "
                                  "end was dropped");
     } else if (result.pixelsWritten < kPicturePixels) {
         picture.faults.push_back("it holds only " + std::to_string(result.pixelsWritten) + " of " +
-                                 std::to_string(kPicturePixels) +
-                                 " pixels; the rest are shown as index 0");
+                                 std::to_string(kPicturePixels) + " pixels; the rest are shown as index 0");
     }
     if (result.strayBytes != 0) {
-        picture.faults.push_back("it ends inside a record: the last " +
-                                 std::to_string(result.strayBytes) +
+        picture.faults.push_back("it ends inside a record: the last " + std::to_string(result.strayBytes) +
                                  (result.strayBytes == 1 ? " byte was" : " bytes were") + " ignored");
     }
     return picture;

@@ -127,8 +127,8 @@ bool decodePng(std::FILE* file, PngImage& image, PngErrorMessage& error)
     return true;
 }
 
-bool encodePng(std::FILE* file, const uint8_t* indexes, int width, int height,
-               const std::array<Rgb, 256>& palette, PngErrorMessage& error)
+bool encodePng(std::FILE* file, const uint8_t* indexes, int width, int height, const std::array<Rgb, 256>& palette,
+               PngErrorMessage& error)
 {
     WriteStructs structs;
     std::array<png_color, 256> entries{};
@@ -151,9 +151,8 @@ bool encodePng(std::FILE* file, const uint8_t* indexes, int width, int height,
     if (setjmp(png_jmpbuf(structs.png))) return false;
 
     png_init_io(structs.png, file);
-    png_set_IHDR(structs.png, structs.info, static_cast<png_uint_32>(width),
-                 static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(structs.png, structs.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(structs.png, structs.info, entries.data(), static_cast<int>(entries.size()));
     png_write_info(structs.png, structs.info);
     png_write_image(structs.png, const_cast<png_bytepp>(rows.data()));

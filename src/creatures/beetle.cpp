@@ -45,9 +45,9 @@ constexpr int16_t kShotRestingX = 500;
 constexpr int16_t kReappearFrames = 400;
 constexpr uint16_t kPoints = 500;
 
-// A beetle can stand beyond either side while it walks in and out, and one that is slow
-// to turn can climb off the top of the screen, so all it draws and restores is cut to
-// the whole screen. Unlike most figures it is not kept off the status line.
+// A beetle stands beyond either side while it walks in and out, so all it draws and
+// restores is cut to the screen. Its rows are cut to the whole screen, not kept off the
+// status line as most figures are; its path never climbs above row 120 in any case.
 void restoreFromBackground(int left, int top, int width, int height)
 {
     uint8_t* vga = screen();

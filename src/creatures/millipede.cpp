@@ -57,7 +57,7 @@ const SegmentImage& imageFor(uint8_t movement, int8_t stepsLeft)
         return SegmentImages[kFacingDownRight];
     case kUpRight:
         return SegmentImages[kFacingUpRight];
-    default:
+    default:  // kUpLeft
         return SegmentImages[kFacingUpLeft];
     }
 }

@@ -20,7 +20,7 @@ struct PictureDecodeResult {
     // The file held more pixels than the picture: the pixels past its end were dropped and
     // decoding stopped at the first record that reached beyond it.
     bool overlong = false;
-    std::size_t strayBytes = 0;     // a last record of one or two bytes, ignored
+    std::size_t strayBytes = 0;  // a last record of one or two bytes, ignored
 };
 
 // Expands the records of `file`, from where it stands to its end, into `picture` from its

@@ -1,5 +1,7 @@
 #include "display/sprite.h"
 
+#include <algorithm>
+
 #include "display/screen.h"
 
 namespace tangleroo {
@@ -9,11 +11,26 @@ namespace {
 // Rows 0..7 are the status line, which no figure may draw over.
 constexpr int kFirstFigureRow = 8;
 
-bool skipped(int x, int y, Clip clip)
+// The part of a box that its clipping limits let through, as image columns and rows.
+struct Span {
+    int firstColumn;
+    int endColumn;
+    int firstRow;
+    int endRow;
+};
+
+Span visiblePart(int x, int y, int width, int height, Clip clip)
 {
-    if ((clip & kClipRows) && (y < kFirstFigureRow || y >= kScreenHeight)) return true;
-    if ((clip & kClipColumns) && (x < 0 || x >= kScreenWidth)) return true;
-    return false;
+    Span span{0, width, 0, height};
+    if (clip & kClipColumns) {
+        span.firstColumn = std::max(0, -x);
+        span.endColumn = std::min(width, kScreenWidth - x);
+    }
+    if (clip & kClipRows) {
+        span.firstRow = std::max(0, kFirstFigureRow - y);
+        span.endRow = std::min(height, kScreenHeight - y);
+    }
+    return span;
 }
 
 }  // namespace
@@ -21,14 +38,13 @@ bool skipped(int x, int y, Clip clip)
 void drawImage(int x, int y, const uint8_t* image, int width, int height, Clip clip)
 {
     uint8_t* video = screen();
-    for (int j = 0; j < height; ++j) {
-        for (int i = 0; i < width; ++i) {
-            const int drawX = x + i;
-            const int drawY = y + j;
-            if (skipped(drawX, drawY, clip)) continue;
-            const int offset = drawY * kScreenWidth + drawX;
-            const uint8_t drawPixel = image[j * width + i];
-            video[offset] = drawPixel != 0 ? drawPixel : BackgroundBuffer[offset];
+    const Span span = visiblePart(x, y, width, height, clip);
+    for (int j = span.firstRow; j < span.endRow; ++j) {
+        const int rowOffset = (y + j) * kScreenWidth + x;
+        const uint8_t* source = image + j * width;
+        for (int i = span.firstColumn; i < span.endColumn; ++i) {
+            const uint8_t drawPixel = source[i];
+            video[rowOffset + i] = drawPixel != 0 ? drawPixel : BackgroundBuffer[rowOffset + i];
         }
     }
 }
@@ -36,13 +52,11 @@ void drawImage(int x, int y, const uint8_t* image, int width, int height, Clip c
 void restoreBox(int x, int y, int width, int height, Clip clip)
 {
     uint8_t* video = screen();
-    for (int j = 0; j < height; ++j) {
-        for (int i = 0; i < width; ++i) {
-            const int drawX = x + i;
-            const int drawY = y + j;
-            if (skipped(drawX, drawY, clip)) continue;
-            const int offset = drawY * kScreenWidth + drawX;
-            video[offset] = BackgroundBuffer[offset];
+    const Span span = visiblePart(x, y, width, height, clip);
+    for (int j = span.firstRow; j < span.endRow; ++j) {
+        const int rowOffset = (y + j) * kScreenWidth + x;
+        for (int i = span.firstColumn; i < span.endColumn; ++i) {
+            video[rowOffset + i] = BackgroundBuffer[rowOffset + i];
         }
     }
 }

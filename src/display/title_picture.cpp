@@ -22,9 +22,6 @@ void loadTitlePicture()
     std::fclose(file);
 }
 
-void showTitlePicture()
-{
-    std::memcpy(screen(), PictureBuffer, kScreenBytes);
-}
+void showTitlePicture() { std::memcpy(screen(), PictureBuffer, kScreenBytes); }
 
 }  // namespace tangleroo

@@ -25,7 +25,10 @@ pc::MouseRegs callDriver(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, ui
 }
 
 // The driver's horizontal unit in mode 13h is half a pixel.
-int16_t toScreenX(uint16_t driverX) { return static_cast<int16_t>(static_cast<int16_t>(driverX) >> 1); }
+int16_t toScreenX(uint16_t driverX)
+{
+    return static_cast<int16_t>(static_cast<int16_t>(driverX) >> 1);
+}
 
 uint16_t buttonBit(int16_t button) { return button == 0 ? kLeftButtonBit : kRightButtonBit; }
 

@@ -141,10 +141,7 @@ void Console::gotoxy(int column, int row)
     row_ = row - 1;
 }
 
-void Console::textcolor(int color)
-{
-    attribute_ = static_cast<uint8_t>((attribute_ & 0x70) | (color & 0x8F));
-}
+void Console::textcolor(int color) { attribute_ = static_cast<uint8_t>((attribute_ & 0x70) | (color & 0x8F)); }
 
 void Console::textbackground(int color)
 {

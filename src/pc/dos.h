@@ -62,10 +62,10 @@ int scanfInt(int* value);
 void gotoxy(int column, int row);  // cells from 1
 int wherex();
 int wherey();
-void textcolor(int color);          // 0..15, +128 blink
-void textbackground(int color);     // 0..7
-void clrscr();                      // clears with the current attribute, cursor to 1,1
-void clreol();                      // clears from the cursor to the end of its row
+void textcolor(int color);       // 0..15, +128 blink
+void textbackground(int color);  // 0..7
+void clrscr();                   // clears with the current attribute, cursor to 1,1
+void clreol();                   // clears from the cursor to the end of its row
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes one character with the current attribute at the cursor (conio putch).
 void putch(int character);

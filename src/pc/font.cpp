@@ -26,6 +26,8 @@ consteval Glyph glyph(const std::array<std::string_view, 8>& rows)
     return bits;
 }
 
+// Kept one row of pixels a line, so that each glyph reads as its picture.
+// clang-format off
 constexpr std::array<Glyph, 256> kFont = {{
     // 0 NUL
     glyph({"........",
@@ -2332,6 +2334,7 @@ constexpr std::array<Glyph, 256> kFont = {{
            "........",
            "........"}),
 }};
+// clang-format on
 
 }  // namespace
 

@@ -62,7 +62,8 @@ void Machine::poll()
     idlePolls_ = quiet ? idlePolls_ + 1 : 1;
     if (++nowUs_ == deadlineUs_) reachDeadline();
     lastPollSerial_ = inputSerial_;
-    if (idlePolls_ >= kIdlePolls) {
+    // Telling the host is all that idle polling does; with no host the program polls on.
+    if (idlePolls_ >= kIdlePolls && host_ != nullptr) {
         waitForInput();
         idlePolls_ = 1;
         lastPollSerial_ = inputSerial_;
@@ -83,10 +84,7 @@ uint8_t Machine::readKeyCode()
     return keyboard_.readCode();
 }
 
-int64_t Machine::calendarSeconds() const
-{
-    return epochSeconds_ + static_cast<int64_t>(nowUs_ / 1000000);
-}
+int64_t Machine::calendarSeconds() const { return epochSeconds_ + static_cast<int64_t>(nowUs_ / 1000000); }
 
 bool Machine::pressKey(KeyPress key)
 {

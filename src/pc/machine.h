@@ -9,8 +9,9 @@
 //
 // The free functions of pc/dos.h reach the machine that is current. Before any machine has
 // been made current (the program's static constructors run before main) they reach a
-// detached PC that has no host: its calendar starts at 0 seconds, and waiting for input
-// there ends the program, since no input can ever come.
+// detached PC that has no host: its calendar starts at 0 seconds, polling there never counts
+// as idle, and a blocking wait for input (getch, line input) ends the program, since no input
+// can ever come.
 #pragma once
 
 #include <cstdint>

@@ -17,10 +17,7 @@ int16_t asSigned(uint16_t value) { return static_cast<int16_t>(value); }
 
 }  // namespace
 
-MouseDriver::MouseDriver(const Video& video, bool installed) : video_(video), installed_(installed)
-{
-    reset();
-}
+MouseDriver::MouseDriver(const Video& video, bool installed) : video_(video), installed_(installed) { reset(); }
 
 void MouseDriver::reset()
 {
@@ -55,41 +52,26 @@ void MouseDriver::call(MouseRegs& regs)
     case 0x01:
         if (showCounter_ < 0) ++showCounter_;
         break;
-    case 0x02:
-        --showCounter_;
-        break;
+    case 0x02: --showCounter_; break;
     case 0x03:
         regs.bx = buttons_;
         regs.cx = static_cast<uint16_t>(reportedX());
         regs.dx = static_cast<uint16_t>(reportedY());
         break;
-    case 0x04:
-        setPosition(asSigned(regs.cx), asSigned(regs.dx));
-        break;
-    case 0x05:
-        eventInfo(presses_, regs);
-        break;
-    case 0x06:
-        eventInfo(releases_, regs);
-        break;
-    case 0x07:
-        setRange(minX_, maxX_, asSigned(regs.cx), asSigned(regs.dx));
-        break;
-    case 0x08:
-        setRange(minY_, maxY_, asSigned(regs.cx), asSigned(regs.dx));
-        break;
+    case 0x04: setPosition(asSigned(regs.cx), asSigned(regs.dx)); break;
+    case 0x05: eventInfo(presses_, regs); break;
+    case 0x06: eventInfo(releases_, regs); break;
+    case 0x07: setRange(minX_, maxX_, asSigned(regs.cx), asSigned(regs.dx)); break;
+    case 0x08: setRange(minY_, maxY_, asSigned(regs.cx), asSigned(regs.dx)); break;
     case 0x0F:
         if (regs.cx != 0) mickeysPer8X_ = asSigned(regs.cx);
         if (regs.dx != 0) mickeysPer8Y_ = asSigned(regs.dx);
         break;
-    case 0x13:
-        doubleSpeedThreshold_ = regs.dx == 0 ? kDefaultThreshold : regs.dx;
-        break;
+    case 0x13: doubleSpeedThreshold_ = regs.dx == 0 ? kDefaultThreshold : regs.dx; break;
     case 0x20:
         // This driver cannot be disabled (it has no 1Fh), so enabling it changes nothing.
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -49,8 +49,7 @@ void writeString(Writer& out, const Spec& spec, const char* text)
     if (spec.left) out.repeat(' ', pad);
 }
 
-void writeNumber(Writer& out, const Spec& spec, uint64_t magnitude, bool negative, int base,
-                 bool upper)
+void writeNumber(Writer& out, const Spec& spec, uint64_t magnitude, bool negative, int base, bool upper)
 {
     char digits[32];
     int count = 0;
@@ -183,8 +182,7 @@ int formatPrint(CharacterSink& sink, const char* format, va_list args)
         case 'd':
         case 'i': {
             const int64_t value = signedArgument(spec, ap);
-            const uint64_t magnitude =
-                value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
+            const uint64_t magnitude = value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
             writeNumber(out, spec, magnitude, value < 0, 10, false);
             break;
         }

@@ -25,8 +25,8 @@ void drawCell(Picture& picture, int column, int row, const TextCell& cell, bool 
     const bool hidden = (cell.attribute & 0x80) != 0 && !showBlinking;
     const Glyph& glyph = fontGlyph(cell.character);
     for (int y = 0; y < kCellPixels; ++y) {
-        uint8_t* line = picture.pixels.data() +
-                        static_cast<size_t>(row * kCellPixels + y) * picture.width + column * kCellPixels;
+        uint8_t* line =
+            picture.pixels.data() + static_cast<size_t>(row * kCellPixels + y) * picture.width + column * kCellPixels;
         for (int x = 0; x < kCellPixels; ++x) {
             const bool set = !hidden && (glyph[y] & (0x80 >> x)) != 0;
             line[x] = set ? foreground : background;

@@ -42,8 +42,7 @@ MenuChoice runMainMenu()
 
     clearClickRegions();
     for (const MenuButton& button : kMenuButtons) {
-        addClickRegion(button.choice, button.left, kButtonsTop, button.right, kButtonsBottom,
-                       kLeftButton);
+        addClickRegion(button.choice, button.left, kButtonsTop, button.right, kButtonsBottom, kLeftButton);
     }
     mouseReset();
     showMouseCursor();

@@ -14,11 +14,16 @@ int32_t readClock() { return static_cast<int32_t>(pc::biosTicks()); }
 
 void FramePacer::calibrate()
 {
-    delayLoops_ = 0;
     calibrationPolls_ = 0;
     const int32_t first = readClock();
     while (readClock() == first) ++calibrationPolls_;
+    // The life's first tick runs before any correction. Starting it without a busy wait
+    // cost a PC of the time a few fast frames; on a machine whose frames cost almost
+    // nothing it runs a minute of play in one tick. A busy iteration costs what a clock poll
+    // does, so a fifth of the polls is the wait that five frames of no cost would need.
+    delayLoops_ = calibrationPolls_ / kFramesPerTick;
     framesThisTick_ = 0;
+    countStartedMidTick_ = false;
     lastTick_ = readClock();
 }
 
@@ -26,9 +31,18 @@ void FramePacer::afterFrame()
 {
     ++framesThisTick_;
     for (int32_t i = 0; i < delayLoops_; ++i) pc::spin();
-    if (readClock() != lastTick_) {
-        delayLoops_ += calibrationPolls_ / kFramesPerTick - calibrationPolls_ / framesThisTick_;
-        if (delayLoops_ < 0) delayLoops_ = 0;
+    const int32_t now = readClock();
+    if (now != lastTick_) {
+        // A frame that outlasted a tick (the pause, the extra shooter's tune) says nothing
+        // of the rate, and neither does the rest of the tick in which it ended; taking
+        // either count for a tick's would drop the wait to nothing and let the next tick
+        // run unpaced.
+        const bool wholeTick = now - lastTick_ == 1 && !countStartedMidTick_;
+        countStartedMidTick_ = now - lastTick_ != 1;
+        if (wholeTick) {
+            delayLoops_ += calibrationPolls_ / kFramesPerTick - calibrationPolls_ / framesThisTick_;
+            if (delayLoops_ < 0) delayLoops_ = 0;
+        }
         framesThisTick_ = 0;
         lastTick_ = readClock();
     }

@@ -23,6 +23,7 @@ private:
     int32_t delayLoops_ = 0;  // never negative
     int32_t framesThisTick_ = 0;
     int32_t lastTick_ = 0;
+    bool countStartedMidTick_ = false;  // the count began when a long frame ended
 };
 
 }  // namespace tangleroo

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kStatusRows = 8;
 
+// What every pixel showed after set-up.
+uint8_t setUpScreen[kScreenBytes];
+
 void restoreLoadTimeState()
 {
     settings = GameSettings{};
@@ -31,9 +34,10 @@ void CreatureTest::SetUp()
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
             BackgroundBuffer[y * kScreenWidth + x] = y < kStatusRows ? 0 : backgroundPixel(x, y);
-            screen()[y * kScreenWidth + x] = y < kStatusRows ? statusPixel(x, y) : backgroundPixel(x, y);
+            setUpScreen[y * kScreenWidth + x] = y < kStatusRows ? statusPixel(x, y) : backgroundPixel(x, y);
         }
     }
+    std::memcpy(screen(), setUpScreen, kScreenBytes);
 }
 
 void CreatureTest::TearDown()
@@ -56,12 +60,15 @@ uint8_t CreatureTest::screenPixel(int x, int y) { return screen()[y * kScreenWid
 ::testing::AssertionResult CreatureTest::untouchedOutside(const std::vector<Box>& boxes)
 {
     for (int y = 0; y < kScreenHeight; ++y) {
+        const uint8_t* row = screen() + y * kScreenWidth;
+        const uint8_t* setUpRow = setUpScreen + y * kScreenWidth;
+        if (std::memcmp(row, setUpRow, kScreenWidth) == 0) continue;
         for (int x = 0; x < kScreenWidth; ++x) {
             bool inside = false;
             for (const Box& box : boxes) inside = inside || box.contains(x, y);
             if (inside) continue;
-            const uint8_t expected = y < kStatusRows ? statusPixel(x, y) : backgroundPixel(x, y);
-            if (screenPixel(x, y) != expected) {
+            const uint8_t expected = setUpRow[x];
+            if (row[x] != expected) {
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << ") is " << int{screenPixel(x, y)}
                        << ", expected " << int{expected};

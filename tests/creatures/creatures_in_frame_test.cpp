@@ -6,6 +6,7 @@
 
 #include "creature_fixture.h"
 #include "creatures/creature_tables.h"
+#include "pc/dos.h"
 #include "shell/frame.h"
 #include "shell/game.h"
 #include "world/world_state.h"
@@ -38,6 +39,14 @@ protected:
         for (Dragonfly& dragonfly : dragonflies) dragonfly = Dragonfly{};
     }
 
+    // One frame, then one step of the pacing's busy wait: without it a run of frames that
+    // only polls the mouse and the keyboard would count as a PC waiting for input.
+    static void frame()
+    {
+        runFrame();
+        pc::spin();
+    }
+
     // A shot in flight, just as the shooter's next update finds it.
     static void shotInFlight(int16_t x, int16_t y)
     {
@@ -60,22 +69,22 @@ TEST_F(CreaturesInFrameTest, TwoMosquitoesShotInOneFramePullTheFieldUpOnTheNextT
     // The frame's first shooter update moves it to (104, 105), inside both.
     shotInFlight(104, 106);
 
-    runFrame();
+    frame();
     EXPECT_EQ(mosquitoes[0].active, 0);
     EXPECT_EQ(mosquitoes[1].active, 0) << "the second test does not look at shotActive";
     EXPECT_EQ(world.pendingShiftsUp, 2);
     EXPECT_EQ(gridCell(7, 10), kWholeMushroom);
 
-    runFrame();
+    frame();
     EXPECT_EQ(world.pendingShiftsUp, 1);
     EXPECT_EQ(gridCell(7, 9), kWholeMushroom);
     EXPECT_EQ(gridCell(7, 10), kEmpty);
 
-    runFrame();
+    frame();
     EXPECT_EQ(world.pendingShiftsUp, 0);
     EXPECT_EQ(gridCell(7, 8), kWholeMushroom);
 
-    runFrame();
+    frame();
     EXPECT_EQ(gridCell(7, 8), kWholeMushroom) << "no shift is left";
 }
 
@@ -94,21 +103,21 @@ TEST_F(CreaturesInFrameTest, TwoDragonfliesLeavingTogetherPushTheFieldDownOnTheN
         dragonfly.sprite = DragonflyImages[0];
     }
 
-    runFrame();
+    frame();
     EXPECT_EQ(dragonflies[0].active, 0);
     EXPECT_EQ(dragonflies[1].active, 0);
     EXPECT_EQ(world.pendingShiftsDown, 2);
 
-    runFrame();
+    frame();
     EXPECT_EQ(world.pendingShiftsDown, 1);
     EXPECT_EQ(gridCell(7, 11), kWholeMushroom);
 
-    runFrame();
+    frame();
     EXPECT_EQ(world.pendingShiftsDown, 0);
     EXPECT_EQ(gridCell(7, 12), kWholeMushroom);
     EXPECT_EQ(gridCell(30, 24), kWholeMushroom) << "the bottom row stays";
 
-    runFrame();
+    frame();
     EXPECT_EQ(gridCell(7, 12), kWholeMushroom) << "no shift is left";
 }
 
@@ -161,7 +170,7 @@ TEST_F(CreaturesInFrameTest, TheFirstGroupInTheFrameTakesAShotThatIsInAllOfThem)
         dragonfly.legTimer = 10;
         dragonfly.sprite = DragonflyImages[0];
 
-        runFrame();
+        frame();
         const std::string taker = c.taker;
         EXPECT_EQ(mosquito.active, taker == "mosquito" ? 0 : 1) << taker;
         EXPECT_EQ(bee.hits, taker == "bee" ? 1 : 2) << taker;
@@ -200,9 +209,9 @@ TEST_F(CreaturesInFrameTest, AllSpidersOfALifeEnterInTheSameFrame)
 {
     settings.numSpiders = 11;
     resetCreatures();
-    for (int frame = 1; frame < 400; ++frame) runFrame();
+    for (int i = 1; i < 400; ++i) frame();
     for (int i = 0; i < 11; ++i) EXPECT_EQ(spiders[i].active, 0);
-    runFrame();
+    frame();
     for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(spiders[i].active, 1) << "spider " << i;
         EXPECT_EQ(spiders[i].y, 136);
@@ -216,13 +225,13 @@ TEST_F(CreaturesInFrameTest, ClearingThePlayerAreaCallsInEveryWaitingBeeAndDrago
     settings.numDragonflies = 4;
     settings.numMosquitoes = 3;
     gridCell(12, 20) = 2;
-    runFrame();
+    frame();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(bees[i].active, 0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(dragonflies[i].active, 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(mosquitoes[i].active, 1) << "mosquitoes come while it holds one";
 
     gridCell(12, 20) = kEmpty;
-    runFrame();
+    frame();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(bees[i].active, 1) << "bee " << i;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(dragonflies[i].active, 1) << "dragonfly " << i;
     EXPECT_EQ(bees[5].active, 0);

@@ -153,7 +153,9 @@ TEST_F(DragonflyTest, TheShotHitsAnInclusiveBoxSetIntoTheImage)
         EXPECT_EQ(world.shotActive, c.hit ? 0 : 1);
         EXPECT_EQ(world.score, c.hit ? 100500u : 99500u);
         EXPECT_EQ(world.bonusPoints, c.hit ? 1000 : 0);
-        if (c.hit) EXPECT_TRUE(untouched()) << "its box of 20 x 10 is restored";
+        if (c.hit) {
+            EXPECT_TRUE(untouched()) << "its box of 20 x 10 is restored";
+        }
     }
 }
 
@@ -244,8 +246,12 @@ TEST_F(DragonflyTest, AFlightDownTheWholeFieldLeavesNothingBehind)
         EXPECT_EQ(world.pendingShiftsDown, 1);
         EXPECT_TRUE(untouched());
         EXPECT_LT(highestX, 450);
-        if (c.x == 0 && c.direction >= 2 && c.direction <= 5) EXPECT_LT(lowestX, -16) << "it drifts off the left edge";
-        if (c.x == 304 && (c.direction <= 1 || c.direction >= 6)) EXPECT_GT(highestX, 320) << "and off the right";
+        if (c.x == 0 && c.direction >= 2 && c.direction <= 5) {
+            EXPECT_LT(lowestX, -16) << "it drifts off the left edge";
+        }
+        if (c.x == 304 && (c.direction <= 1 || c.direction >= 6)) {
+            EXPECT_GT(highestX, 320) << "and off the right";
+        }
     }
 }
 

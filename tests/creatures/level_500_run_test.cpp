@@ -145,6 +145,7 @@ protected:
         if (auto r = watchedUpdates(dragonflies, settings.numDragonflies, 3); !r) return r;
         updateShooter();
         if (world.soundTimer != 0 && --world.soundTimer == 0) pc::nosound();
+        pc::spin();  // the pacing's busy wait: a PC that only polls would count as waiting for input
         return ::testing::AssertionSuccess();
     }
 

@@ -10,7 +10,7 @@
 namespace tangleroo::testing {
 namespace {
 
-using ChainTest = MillipedeFixture;
+using MillipedeChain = MillipedeFixture;
 
 // A chain of `count` segments moving left along cell row `row`, head in front at `headX`.
 void lineUpMovingLeft(int count, int16_t headX, int16_t y)
@@ -26,9 +26,10 @@ void lineUpMovingLeft(int count, int16_t headX, int16_t y)
     }
 }
 
-class DropAndTurn : public MillipedeFixture, public ::testing::WithParamInterface<uint8_t> {};
+class MillipedeDropAndTurn : public MillipedeFixture,
+                             public ::testing::WithParamInterface<uint8_t> {};
 
-TEST_P(DropAndTurn, HeadDropsAndTurnsAtMushroomAndFollowerDoesTheSameOneCellLater)
+TEST_P(MillipedeDropAndTurn, HeadDropsAndTurnsAtMushroomAndFollowerDoesTheSameOneCellLater)
 {
     makeChain(2);
     lineUpMovingLeft(2, 80, 40);
@@ -62,9 +63,9 @@ TEST_P(DropAndTurn, HeadDropsAndTurnsAtMushroomAndFollowerDoesTheSameOneCellLate
     EXPECT_EQ(follower.y, 48);
 }
 
-INSTANTIATE_TEST_SUITE_P(WhateverItsClimbing, DropAndTurn, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(WhateverItsClimbing, MillipedeDropAndTurn, ::testing::Values(0, 1));
 
-TEST_F(ChainTest, FollowersReachTheirCellBoundariesInTheSameFrameAsTheHead)
+TEST_F(MillipedeChain, FollowersReachTheirCellBoundariesInTheSameFrameAsTheHead)
 {
     makeChain(6);
     lineUpMovingLeft(6, 200, 64);
@@ -83,7 +84,7 @@ TEST_F(ChainTest, FollowersReachTheirCellBoundariesInTheSameFrameAsTheHead)
     }
 }
 
-TEST_F(ChainTest, HitNearTheTopLeavesMushroomInRowOneAndTheNextSegmentLeadsOn)
+TEST_F(MillipedeChain, HitNearTheTopLeavesMushroomInRowOneAndTheNextSegmentLeadsOn)
 {
     settings.numSegments = 11;
     resetMillipede();
@@ -131,7 +132,7 @@ TEST_F(ChainTest, HitNearTheTopLeavesMushroomInRowOneAndTheNextSegmentLeadsOn)
     EXPECT_EQ(millipedeSegments[3].nextState, second.state);
 }
 
-TEST_F(ChainTest, HitInTheMiddleSplitsTheMillipedeIntoTwo)
+TEST_F(MillipedeChain, HitInTheMiddleSplitsTheMillipedeIntoTwo)
 {
     makeChain(6);
     lineUpMovingLeft(6, 80, 40);
@@ -176,7 +177,7 @@ TEST_F(ChainTest, HitInTheMiddleSplitsTheMillipedeIntoTwo)
     EXPECT_EQ(millipedeSegments[1].x, 56);
 }
 
-TEST_F(ChainTest, DeadSegmentGoesOnClearingTheCellWhereItDied)
+TEST_F(MillipedeChain, DeadSegmentGoesOnClearingTheCellWhereItDied)
 {
     makeChain(1);
     MillipedeSegment& segment = millipedeSegments[1];
@@ -190,7 +191,7 @@ TEST_F(ChainTest, DeadSegmentGoesOnClearingTheCellWhereItDied)
     EXPECT_EQ(segment.y, 100);
 }
 
-TEST_F(ChainTest, HeadDoesNotTurnBackIntoItsOwnBody)
+TEST_F(MillipedeChain, HeadDoesNotTurnBackIntoItsOwnBody)
 {
     // Moving right into a dead end in the open field with its follower right behind.
     makeChain(2);

@@ -12,7 +12,7 @@
 namespace tangleroo::testing {
 namespace {
 
-class CollisionTest : public MillipedeFixture {
+class MillipedeCollision : public MillipedeFixture {
 protected:
     // A segment that arrives at (100, 150) in its next update.
     MillipedeSegment& arrivingAt100x150()
@@ -29,9 +29,10 @@ struct ShotCase {
     bool hit;
 };
 
-class ShotBox : public CollisionTest, public ::testing::WithParamInterface<ShotCase> {};
+class MillipedeShotBox : public MillipedeCollision,
+                         public ::testing::WithParamInterface<ShotCase> {};
 
-TEST_P(ShotBox, HitsOnlyInsideTheBoxEdgesIncluded)
+TEST_P(MillipedeShotBox, HitsOnlyInsideTheBoxEdgesIncluded)
 {
     const ShotCase& c = GetParam();
     MillipedeSegment& segment = arrivingAt100x150();
@@ -48,7 +49,7 @@ TEST_P(ShotBox, HitsOnlyInsideTheBoxEdgesIncluded)
     EXPECT_EQ(world.segmentsLeft, c.hit ? 4 : 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, ShotBox,
+INSTANTIATE_TEST_SUITE_P(Edges, MillipedeShotBox,
                          ::testing::Values(ShotCase{100, 150, true}, ShotCase{107, 157, true},
                                            ShotCase{103, 154, true}, ShotCase{99, 150, false},
                                            ShotCase{108, 150, false}, ShotCase{100, 149, false},
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, ShotBox,
                                            // The resting shot lies right of every box.
                                            ShotCase{500, 150, false}));
 
-TEST_F(CollisionTest, HitDoesNotLookAtWhetherTheShotIsInFlight)
+TEST_F(MillipedeCollision, HitDoesNotLookAtWhetherTheShotIsInFlight)
 {
     MillipedeSegment& segment = arrivingAt100x150();
     world.shotX = 104;
@@ -66,7 +67,7 @@ TEST_F(CollisionTest, HitDoesNotLookAtWhetherTheShotIsInFlight)
     EXPECT_EQ(segment.alive, 0);
 }
 
-TEST_F(CollisionTest, ShotSegmentBecomesWholeMushroomInItsCell)
+TEST_F(MillipedeCollision, ShotSegmentBecomesWholeMushroomInItsCell)
 {
     // Mid-move at (100, 150): the cell under pixel (103, 153).
     MillipedeSegment& segment = arrivingAt100x150();
@@ -81,7 +82,7 @@ TEST_F(CollisionTest, ShotSegmentBecomesWholeMushroomInItsCell)
     EXPECT_EQ(segment.climbing, 0);
 }
 
-TEST_F(CollisionTest, HitRestoresTheBoxBelowTheStatusLineOnly)
+TEST_F(MillipedeCollision, HitRestoresTheBoxBelowTheStatusLineOnly)
 {
     for (int i = 0; i < kScreenBytes; ++i) {
         BackgroundBuffer[i] = static_cast<uint8_t>(i % 251);
@@ -106,7 +107,7 @@ TEST_F(CollisionTest, HitRestoresTheBoxBelowTheStatusLineOnly)
     }
 }
 
-TEST_F(CollisionTest, HitStartsThirtyHertzToneOnlyWhenNoToneIsCountingDown)
+TEST_F(MillipedeCollision, HitStartsThirtyHertzToneOnlyWhenNoToneIsCountingDown)
 {
     MillipedeSegment& first = arrivingAt100x150();
     world.shotX = 100;
@@ -133,9 +134,10 @@ struct ShooterCase {
     bool touches;
 };
 
-class ShooterBox : public CollisionTest, public ::testing::WithParamInterface<ShooterCase> {};
+class MillipedeShooterBox : public MillipedeCollision,
+                            public ::testing::WithParamInterface<ShooterCase> {};
 
-TEST_P(ShooterBox, TouchesOnlyStrictlyInside)
+TEST_P(MillipedeShooterBox, TouchesOnlyStrictlyInside)
 {
     const ShooterCase& c = GetParam();
     MillipedeSegment& segment = arrivingAt100x150();
@@ -146,7 +148,7 @@ TEST_P(ShooterBox, TouchesOnlyStrictlyInside)
     EXPECT_EQ(segment.alive, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, ShooterBox,
+INSTANTIATE_TEST_SUITE_P(Edges, MillipedeShooterBox,
                          ::testing::Values(ShooterCase{106, 156, true},
                                            ShooterCase{107, 156, false},
                                            ShooterCase{94, 144, true},
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, ShooterBox,
                                            ShooterCase{100, 157, false},
                                            ShooterCase{100, 150, true}));
 
-TEST_F(CollisionTest, ShotSegmentDoesNotAlsoTouchTheShooter)
+TEST_F(MillipedeCollision, ShotSegmentDoesNotAlsoTouchTheShooter)
 {
     MillipedeSegment& segment = arrivingAt100x150();
     world.shotX = 101;
@@ -167,7 +169,7 @@ TEST_F(CollisionTest, ShotSegmentDoesNotAlsoTouchTheShooter)
     EXPECT_EQ(world.shooterHit, 0);
 }
 
-TEST_F(CollisionTest, DeadSegmentNeitherScoresNorTouches)
+TEST_F(MillipedeCollision, DeadSegmentNeitherScoresNorTouches)
 {
     MillipedeSegment& segment = arrivingAt100x150();
     segment.alive = 0;

@@ -26,14 +26,14 @@ struct StepCase {
     SegmentFacing facing;
 };
 
-class StepDrawing : public MillipedeFixture, public ::testing::WithParamInterface<StepCase> {
+class MillipedeStep : public MillipedeFixture, public ::testing::WithParamInterface<StepCase> {
 protected:
     static uint8_t backgroundAt(int offset) { return static_cast<uint8_t>(1 + offset % 199); }
 };
 
 // Whatever the move, the old box ends up either under the new image or restored, and
 // nothing around the two boxes is touched.
-TEST_P(StepDrawing, RestoresWhatTheNewImageDoesNotCoverAndDrawsTheImage)
+TEST_P(MillipedeStep, RestoresWhatTheNewImageDoesNotCoverAndDrawsTheImage)
 {
     const StepCase& c = GetParam();
     constexpr int x0 = 96;
@@ -102,12 +102,12 @@ const StepCase kStepCases[] = {
     {"UpLeft", kUpLeft, 1, -1, -1, kFacingUpLeft},
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryMove, StepDrawing, ::testing::ValuesIn(kStepCases),
+INSTANTIATE_TEST_SUITE_P(EveryMove, MillipedeStep, ::testing::ValuesIn(kStepCases),
                          [](const auto& info) { return info.param.name; });
 
-using DrawingTest = MillipedeFixture;
+using MillipedeDrawing = MillipedeFixture;
 
-TEST_F(DrawingTest, SegmentComingOutFromUnderTheStatusLineLeavesItAlone)
+TEST_F(MillipedeDrawing, SegmentComingOutFromUnderTheStatusLineLeavesItAlone)
 {
     for (int i = 0; i < kScreenBytes; ++i) {
         BackgroundBuffer[i] = static_cast<uint8_t>(1 + i % 199);
@@ -138,7 +138,7 @@ TEST_F(DrawingTest, SegmentComingOutFromUnderTheStatusLineLeavesItAlone)
     EXPECT_EQ(markAt(25, 0), 0);
 }
 
-TEST_F(DrawingTest, SegmentMarksTheCellOfItsTopLeftPixelOnceBelowRowSeven)
+TEST_F(MillipedeDrawing, SegmentMarksTheCellOfItsTopLeftPixelOnceBelowRowSeven)
 {
     makeChain(2);
     MillipedeSegment& segment = millipedeSegments[2];
@@ -158,7 +158,7 @@ TEST_F(DrawingTest, SegmentMarksTheCellOfItsTopLeftPixelOnceBelowRowSeven)
     EXPECT_EQ(markAt(11, 1), 1);
 }
 
-TEST(SegmentImagesTest, AreOneCreatureSeenSixWays)
+TEST(MillipedeImages, AreOneCreatureSeenSixWays)
 {
     const SegmentImage& right = SegmentImages[kFacingRight];
     const SegmentImage& downLeft = SegmentImages[kFacingDownLeft];

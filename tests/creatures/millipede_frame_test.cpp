@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -57,8 +58,11 @@ void playOn(TestHost& host, const std::function<void()>& game)
         game();
         return 0;
     });
+    // Leave no game behind for the tests that follow.
     settings = GameSettings{};
     world = WorldState{};
+    std::memset(mushroomGrid, kEmpty, sizeof mushroomGrid);
+    fieldChangeCount = 0;
 }
 
 TEST(MillipedeFrame, LastSegmentShotEndsTheLevelAtTheEndOfThatFrame)
@@ -110,7 +114,7 @@ TEST(MillipedeFrame, LastSegmentShotEndsTheLevelAtTheEndOfThatFrame)
     });
 }
 
-// The long run: level 500 (101 table entries), the shooter roaming the player area
+// A long run at level 500 (101 table entries), the shooter roaming the player area
 // and firing at random, every creature in play, the shooter invincible so that one life
 // lasts. After every frame every segment is on the screen and every field change of the
 // frame lies inside the grid.

@@ -50,7 +50,7 @@ void stepOf(uint8_t state, int& dx, int& dy)
     }
 }
 
-class HeadDecision : public MillipedeFixture,
+class MillipedeHeadDecision : public MillipedeFixture,
                      public ::testing::WithParamInterface<DecisionCase> {
 protected:
     void block(const DecisionCase& c)
@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_P(HeadDecision, ChoosesTheMoveAndMakesItsFirstStep)
+TEST_P(MillipedeHeadDecision, ChoosesTheMoveAndMakesItsFirstStep)
 {
     const DecisionCase& c = GetParam();
     MillipedeSegment& head = placeHead(c.x, c.y, c.state, c.climbing);
@@ -214,16 +214,16 @@ std::string caseName(const ::testing::TestParamInfo<DecisionCase>& info)
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(MovingLeft, HeadDecision, ::testing::ValuesIn(kMovingLeftCases),
+INSTANTIATE_TEST_SUITE_P(MovingLeft, MillipedeHeadDecision, ::testing::ValuesIn(kMovingLeftCases),
                          caseName);
-INSTANTIATE_TEST_SUITE_P(MovingRight, HeadDecision, ::testing::ValuesIn(kMovingRightCases),
+INSTANTIATE_TEST_SUITE_P(MovingRight, MillipedeHeadDecision, ::testing::ValuesIn(kMovingRightCases),
                          caseName);
-INSTANTIATE_TEST_SUITE_P(OtherStates, HeadDecision, ::testing::ValuesIn(kOtherStateCases),
+INSTANTIATE_TEST_SUITE_P(OtherStates, MillipedeHeadDecision, ::testing::ValuesIn(kOtherStateCases),
                          caseName);
 
-using HeadTest = MillipedeFixture;
+using MillipedeHead = MillipedeFixture;
 
-TEST_F(HeadTest, EnteringHeadDropsTurningEitherWayAndStopsClimbing)
+TEST_F(MillipedeHead, EnteringHeadDropsTurningEitherWayAndStopsClimbing)
 {
     bool seen[2] = {false, false};
     for (int trial = 0; trial < 64 && !(seen[0] && seen[1]); ++trial) {
@@ -246,7 +246,7 @@ struct Boundary {
     uint8_t state;  // the move that ended here
 };
 
-class ZigzagTest : public MillipedeFixture {
+class MillipedeZigzag : public MillipedeFixture {
 protected:
     std::vector<Boundary> follow(const MillipedeSegment& head, int cells)
     {
@@ -270,7 +270,7 @@ void expectPath(const std::vector<Boundary>& actual, const std::vector<Boundary>
     }
 }
 
-TEST_F(ZigzagTest, UpwardZigzagClimbsToTopOfPlayerAreaThenDropsAndSweeps)
+TEST_F(MillipedeZigzag, UpwardZigzagClimbsToTopOfPlayerAreaThenDropsAndSweeps)
 {
     // Boxed in on the bottom row: left, right and above.
     MillipedeSegment& head = placeHead(96, 192, kMoveLeft, 0);
@@ -293,7 +293,7 @@ TEST_F(ZigzagTest, UpwardZigzagClimbsToTopOfPlayerAreaThenDropsAndSweeps)
                                 });
 }
 
-TEST_F(ZigzagTest, DownwardZigzagFallsToBottomRowThenClimbsAndSweeps)
+TEST_F(MillipedeZigzag, DownwardZigzagFallsToBottomRowThenClimbsAndSweeps)
 {
     // Climbing in the open field with left, right and below shut.
     MillipedeSegment& head = placeHead(96, 136, kMoveLeft, 1);
@@ -319,7 +319,7 @@ TEST_F(ZigzagTest, DownwardZigzagFallsToBottomRowThenClimbsAndSweeps)
 // Every blocked configuration at the two edges, in the open field and the player area,
 // either way the draw falls: the head never leaves the screen, the field changes it makes
 // stay inside the grid, and once in the player area it stays there.
-TEST_F(HeadTest, NeverLeavesTheScreenFromEitherEdge)
+TEST_F(MillipedeHead, NeverLeavesTheScreenFromEitherEdge)
 {
     const int16_t edges[] = {0, 312};
     const int16_t rows[] = {8, 40, 136, 144, 152, 184, 192};
@@ -366,7 +366,7 @@ TEST_F(HeadTest, NeverLeavesTheScreenFromEitherEdge)
     }
 }
 
-TEST_F(HeadTest, BoxedInAtRightEdgeOfPlayerAreaGoesUpLeft)
+TEST_F(MillipedeHead, BoxedInAtRightEdgeOfPlayerAreaGoesUpLeft)
 {
     MillipedeSegment& head = placeHead(312, 160, kMoveLeft, 1);
     putMushroom(38, 20);
@@ -380,7 +380,7 @@ TEST_F(HeadTest, BoxedInAtRightEdgeOfPlayerAreaGoesUpLeft)
     EXPECT_EQ(head.y, 159);
 }
 
-TEST_F(HeadTest, EatsThroughBoxedInCellNineHundredAndEightyNineTimesInAThousand)
+TEST_F(MillipedeHead, EatsThroughBoxedInCellNineHundredAndEightyNineTimesInAThousand)
 {
     // Lone head at x = 0 on row 5, mushrooms below and to the right.
     int eaten = 0;

@@ -12,12 +12,12 @@
 namespace tangleroo::testing {
 namespace {
 
-using WaveTest = MillipedeFixture;
+using MillipedeWave = MillipedeFixture;
 
 // Ten segments: records 1..10 behind the sentinel.
 constexpr int16_t kTenSegments = 11;
 
-TEST_F(WaveTest, ResetLinesTheSegmentsUpAboveTheHeadsColumn)
+TEST_F(MillipedeWave, ResetLinesTheSegmentsUpAboveTheHeadsColumn)
 {
     settings.numSegments = kTenSegments;
     markCell(5, 5);
@@ -73,7 +73,7 @@ TEST_F(WaveTest, ResetLinesTheSegmentsUpAboveTheHeadsColumn)
     EXPECT_EQ(beyond.state, kUpLeft);
 }
 
-TEST_F(WaveTest, HeadStartsInEveryColumnFromOneToThirtyEight)
+TEST_F(MillipedeWave, HeadStartsInEveryColumnFromOneToThirtyEight)
 {
     settings.numSegments = kTenSegments;
     bool seen[40] = {};
@@ -88,7 +88,7 @@ TEST_F(WaveTest, HeadStartsInEveryColumnFromOneToThirtyEight)
     for (int column = 1; column <= 38; ++column) EXPECT_TRUE(seen[column]) << column;
 }
 
-TEST_F(WaveTest, WaveOfNoSegmentsNeverEndsByItself)
+TEST_F(MillipedeWave, WaveOfNoSegmentsNeverEndsByItself)
 {
     settings.numSegments = 1;
     resetMillipede();
@@ -108,10 +108,10 @@ struct FirstDecisionCase {
     uint8_t expectedClimbing;
 };
 
-class FirstDecision : public MillipedeFixture,
+class MillipedeFirstDecision : public MillipedeFixture,
                       public ::testing::WithParamInterface<FirstDecisionCase> {};
 
-TEST_P(FirstDecision, HeadDecidesInTheNinthFrame)
+TEST_P(MillipedeFirstDecision, HeadDecidesInTheNinthFrame)
 {
     const FirstDecisionCase& c = GetParam();
     settings.numSegments = kTenSegments;
@@ -164,10 +164,10 @@ const FirstDecisionCase kFirstDecisionCases[] = {
     {"BlockedOnTheLeftDropsTurningRight", kDropTurningLeft, true, kDropTurningRight, 0, 1, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Wave, FirstDecision, ::testing::ValuesIn(kFirstDecisionCases),
+INSTANTIATE_TEST_SUITE_P(Wave, MillipedeFirstDecision, ::testing::ValuesIn(kFirstDecisionCases),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(WaveTest, LevelAdvanceWaveIsLongerAndStartsOverFromTheTop)
+TEST_F(MillipedeWave, LevelAdvanceWaveIsLongerAndStartsOverFromTheTop)
 {
     settings.numSegments = kTenSegments;
     resetMillipede();
@@ -182,7 +182,7 @@ TEST_F(WaveTest, LevelAdvanceWaveIsLongerAndStartsOverFromTheTop)
     }
 }
 
-TEST_F(WaveTest, DumpShowsEachRecordThatTakesPartWithItsLeaderAsAnIndex)
+TEST_F(MillipedeWave, DumpShowsEachRecordThatTakesPartWithItsLeaderAsAnIndex)
 {
     settings.numSegments = 3;
     resetMillipede();

@@ -147,7 +147,9 @@ TEST_F(MosquitoTest, TheShotHitsAnywhereInItsBoxIncludingTheEdges)
         EXPECT_EQ(world.score, c.hit ? 71000u : 70000u);
         EXPECT_EQ(world.bonusPoints, c.hit ? 1000 : 0);
         EXPECT_EQ(world.pendingShiftsUp, c.hit ? 1 : 0);
-        if (c.hit) EXPECT_TRUE(untouched()) << "its box and the row above it are restored";
+        if (c.hit) {
+            EXPECT_TRUE(untouched()) << "its box and the row above it are restored";
+        }
     }
 }
 

@@ -142,7 +142,9 @@ TEST_F(SpiderTest, DiagonalRunsStopOnTheEdgeColumnExceptFromThePassingRow)
         const bool moved = spider.x != c.x || spider.y != c.y;
         EXPECT_EQ(moved, c.steps) << "at (" << c.x << ", " << c.y << ") heading " << int{c.heading};
         EXPECT_EQ(spider.running, c.steps ? 1 : 0);
-        if (!c.steps) EXPECT_TRUE(untouched()) << "a spider that takes no step is not drawn";
+        if (!c.steps) {
+            EXPECT_TRUE(untouched()) << "a spider that takes no step is not drawn";
+        }
     }
 }
 
@@ -280,6 +282,7 @@ TEST_F(SpiderTest, AShotSpiderIsWipedAndStillEatsAndTouchesInThatFrame)
     world.shotX = 110;
     world.shotY = 195;
     spider.verticalSteps = 16;
+    fieldChangeCount = 0;
     spider.update();
     EXPECT_EQ(spider.active, 0);
     EXPECT_TRUE(untouched()) << "the box is restored";

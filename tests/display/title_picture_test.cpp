@@ -1,8 +1,8 @@
 // Loading the title picture at start: a missing file stops the program before anything
 // else is touched; any file that opens is shown as far as it goes, and nothing it holds
 // reaches past the picture.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -51,7 +51,9 @@ TEST(TitlePicture, ShortDamagedAndOverlongFilesShowWhatTheyHoldAndTheMenuStillWo
         {"half, then two stray bytes", run(32000, 5) + "xy", {{32000, 5}}},
         {"zero-length runs between", run(0, 7) + run(32000, 5) + run(0, 8) + run(32000, 9), {{32000, 5}, {32000, 9}}},
         {"one run of 65535", run(65535, 5), {{64000, 5}}},
-        {"overlong", run(32000, 5) + run(31000, 9) + run(65535, 11) + run(500, 12), {{32000, 5}, {31000, 9}, {1000, 11}}},
+        {"overlong",
+         run(32000, 5) + run(31000, 9) + run(65535, 11) + run(500, 12),
+         {{32000, 5}, {31000, 9}, {1000, 11}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

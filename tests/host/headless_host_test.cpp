@@ -75,9 +75,11 @@ TEST(HeadlessHost, QuitAndMaxMsEndTheProgramAsClosingTheWindow)
     auto run = dir.run("wait 100\nquit\nwait 5000\n", pollForever);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.endUs, 100000u);
-    run = dir.run("wait 5000\n", []() -> int {
-        for (;;) pc::spin();
-    }, {"--max-ms", "1234"});
+    run = dir.run("wait 5000\n",
+                  []() -> int {
+                      for (;;) pc::spin();
+                  },
+                  {"--max-ms", "1234"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.endUs, 1234000u);
 }
@@ -145,9 +147,11 @@ TEST(HeadlessHost, KeysByNameAndExtendedKeys)
 {
     HeadlessDirectory dir;
     std::vector<int> codes;
-    dir.run("key esc\nkey enter\nkey backspace\nkey tab\nkey space\nkey up\nkey f1\nkey f10\nkey f12\nkey del\nwait 1\n", [&]() -> int {
-        for (;;) codes.push_back(pc::getch());
-    });
+    dir.run(
+        "key esc\nkey enter\nkey backspace\nkey tab\nkey space\nkey up\nkey f1\nkey f10\nkey f12\nkey del\nwait 1\n",
+        [&]() -> int {
+            for (;;) codes.push_back(pc::getch());
+        });
     const std::vector<int> expected = {27, 13, 8, 9, 32, 0, 72, 0, 59, 0, 68, 0, 134, 0, 83};
     EXPECT_EQ(codes, expected);
 }
@@ -187,7 +191,8 @@ TEST(HeadlessHost, MouseCommandsReachTheDriver)
 
 TEST(HeadlessHost, ScreenshotsDumpsAndSoundLogsAreTheSameBytesEveryRun)
 {
-    const std::string script = "wait 50\nscreenshot a.png\ndump a.json\nkey x\nwait 700\nscreenshot b.png\ndump b.json\n";
+    const std::string script =
+        "wait 50\nscreenshot a.png\ndump a.json\nkey x\nwait 700\nscreenshot b.png\ndump b.json\n";
     const auto program = [] {
         pc::setVideoMode(pc::kModeGraphics);
         pc::vgaMemory()[320 * 10 + 10] = 44;
@@ -208,7 +213,8 @@ TEST(HeadlessHost, ScreenshotsDumpsAndSoundLogsAreTheSameBytesEveryRun)
     std::vector<std::string> first;
     for (int round = 0; round < 2; ++round) {
         HeadlessDirectory dir;
-        const auto run = dir.run(script, program, {"--sound-log", "sound.log"}, [] { return std::string("{\"frames\":3}"); });
+        const auto run =
+            dir.run(script, program, {"--sound-log", "sound.log"}, [] { return std::string("{\"frames\":3}"); });
         EXPECT_EQ(run.status, 0);
         std::vector<std::string> files;
         for (const char* name : {"a.png", "a.json", "b.png", "b.json", "sound.log"}) files.push_back(dir.read(name));
@@ -239,6 +245,25 @@ TEST(HeadlessHost, OutputThatCannotBeWrittenEndsTheRunWithStatusTwo)
     EXPECT_EQ(run.status, 2);
     EXPECT_FALSE(run.programStarted);
     EXPECT_NE(run.errors.find("cannot write the sound log 'no/such/dir/sound.log'"), std::string::npos);
+}
+
+TEST(HeadlessHost, EpochAndNoMouseOptionsReachThePc)
+{
+    HeadlessDirectory dir;
+    const auto calendar = [] {
+        pc::delay(2000);
+        const pc::Date date = pc::systemDate();
+        return static_cast<int>(pc::calendarSeconds() - 1709164800) + date.day;
+    };
+    EXPECT_EQ(dir.run("wait 5000\n", calendar, {"--epoch", "1709164800"}).status, 2 + 29);
+    EXPECT_EQ(dir.run("wait 5000\n", calendar).status, 946728002 - 1709164800 + 1);
+    const auto reset = [] {
+        pc::MouseRegs regs{0x00};
+        pc::int33(regs);
+        return static_cast<int>(regs.ax);
+    };
+    EXPECT_EQ(dir.run("wait 10\n", reset, {"--no-mouse"}).status, 0);
+    EXPECT_EQ(dir.run("wait 100\n", reset).status, 0xFFFF);  // the reset lasts a tick
 }
 
 TEST(HeadlessHost, AGameStateThatIsNotAnObjectIsReported)

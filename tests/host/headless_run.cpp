@@ -46,7 +46,8 @@ HeadlessRun HeadlessDirectory::run(const std::string& script, const std::functio
     all.insert(all.end(), args.begin(), args.end());
     std::ostringstream errors;
     const auto commandLine = host::headless::parseCommandLine(all);
-    auto host = commandLine.options ? host::headless::HeadlessHost::open(*commandLine.options, gameState, errors) : nullptr;
+    auto host =
+        commandLine.options ? host::headless::HeadlessHost::open(*commandLine.options, gameState, errors) : nullptr;
     if (!commandLine.options) errors << commandLine.error;
     if (host) {
         pc::Machine machine(*host, {commandLine.options->mouseInstalled});

@@ -35,7 +35,7 @@ struct Counts {
 void expectCounts(const Screenshot& screenshot, const nlohmann::json& game, const Counts& counts)
 {
     const int shown[] = {counts.segments, counts.spiders, counts.dragonflies, counts.mosquitoes,
-                         counts.bees, counts.beetles, counts.worms, counts.earwigs};
+                         counts.bees,     counts.beetles, counts.worms,       counts.earwigs};
     for (int i = 0; i < 8; ++i) {
         char text[8];
         std::snprintf(text, sizeof text, "%3d", shown[i]);
@@ -62,11 +62,19 @@ TEST(OptionsScreen, ShowsItsTextsAndTheSettingsAtTheirCells)
 
     EXPECT_EQ(screenText(shot, 6, 1, 27), "O P T I O N S   S C R E E N");
     EXPECT_EQ(screenText(shot, 12, 4, 16), "Current settings");
-    const std::vector<std::string> labels = {
-        "Difficulty Level:", "Invincible:", "Sound Effects:", "Number of Players (1-8):",
-        "Number of Mushrooms (0-720):", "Millipede Segments (0-200):", "Spiders (0-20):",
-        "Dragonflies (0-20):", "Mosquitoes (0-20):", "Bees (0-20):", "Beetles (0-10):",
-        "Worms (0-10):", "Earwigs (0-10):"};
+    const std::vector<std::string> labels = {"Difficulty Level:",
+                                             "Invincible:",
+                                             "Sound Effects:",
+                                             "Number of Players (1-8):",
+                                             "Number of Mushrooms (0-720):",
+                                             "Millipede Segments (0-200):",
+                                             "Spiders (0-20):",
+                                             "Dragonflies (0-20):",
+                                             "Mosquitoes (0-20):",
+                                             "Bees (0-20):",
+                                             "Beetles (0-10):",
+                                             "Worms (0-10):",
+                                             "Earwigs (0-10):"};
     for (std::size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(screenText(shot, 4, 6 + static_cast<int>(i), static_cast<int>(labels[i].size())), labels[i]);
     }
@@ -89,11 +97,10 @@ TEST(OptionsScreen, ShowsItsTextsAndTheSettingsAtTheirCells)
 
 TEST(OptionsScreen, DifficultyRefusesZeroAnd501AtTheSameCellAndShowsTheNewLevelsCounts)
 {
-    const auto run = runWithTitlePicture(kToOptions + clickItem(6) + enter("0") +
-                                         "dump zero.json\nscreenshot zero.png\n" + enter("501") +
-                                         "dump high.json\nscreenshot high.png\n" + enter("500") +
-                                         "wait 100\ndump top.json\nscreenshot top.png\n" + clickItem(6) +
-                                         enter("1") + "wait 100\ndump bottom.json\nscreenshot bottom.png\n");
+    const auto run = runWithTitlePicture(
+        kToOptions + clickItem(6) + enter("0") + "dump zero.json\nscreenshot zero.png\n" + enter("501") +
+        "dump high.json\nscreenshot high.png\n" + enter("500") + "wait 100\ndump top.json\nscreenshot top.png\n" +
+        clickItem(6) + enter("1") + "wait 100\ndump bottom.json\nscreenshot bottom.png\n");
     for (const char* name : {"zero", "high"}) {
         SCOPED_TRACE(name);
         const auto dump = run.dump(std::string(name) + ".json");
@@ -127,13 +134,12 @@ TEST(OptionsScreen, NumbersAreReadAsPercentIReadsThem)
         const char* shown;
     };
     const std::vector<Case> cases = {
-        {"010", 8, "  8"},             // octal after a leading 0
-        {"0x2D0", 720, "720"},         // hexadecimal after 0x
-        {"+42", 42, " 42"},
-        {"7 apples", 7, "  7"},        // the rest of the line is not a number and goes
-        {"\n12", 12, " 12"},           // an empty line is white space
-        {"many\n33", 33, " 33"},       // a line that is no number is asked again
-        {"721\n-1\n0", 0, "  0"},      // out of range, asked again
+        {"010", 8, "  8"},                                 // octal after a leading 0
+        {"0x2D0", 720, "720"},                             // hexadecimal after 0x
+        {"+42", 42, " 42"},       {"7 apples", 7, "  7"},  // the rest of the line is not a number and goes
+        {"\n12", 12, " 12"},                               // an empty line is white space
+        {"many\n33", 33, " 33"},                           // a line that is no number is asked again
+        {"721\n-1\n0", 0, "  0"},                          // out of range, asked again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -157,8 +163,8 @@ TEST(OptionsScreen, NumbersAreReadAsPercentIReadsThem)
 
 TEST(OptionsScreen, AnswersLeftOnALineAreNotTakenForTheNextEntry)
 {
-    const auto run = runWithTitlePicture(kToOptions + clickItem(9) + enter("3 5") + clickItem(10) +
-                                         enter("40") + "dump after.json\n");
+    const auto run = runWithTitlePicture(kToOptions + clickItem(9) + enter("3 5") + clickItem(10) + enter("40") +
+                                         "dump after.json\n");
     const auto dump = run.dump("after.json");
     EXPECT_EQ(dump["game"]["numPlayers"], 3);
     EXPECT_EQ(dump["game"]["numMushrooms"], 40);
@@ -167,9 +173,9 @@ TEST(OptionsScreen, AnswersLeftOnALineAreNotTakenForTheNextEntry)
 TEST(OptionsScreen, TogglesAlternateTheirTexts)
 {
     const auto run = runWithTitlePicture(kToOptions + clickItem(7) + "wait 100\nscreenshot i1.png\ndump i1.json\n" +
-                                         clickItem(7) + "wait 100\nscreenshot i2.png\ndump i2.json\n" +
-                                         clickItem(8) + "wait 100\nscreenshot s1.png\ndump s1.json\n" +
-                                         clickItem(8) + "wait 100\nscreenshot s2.png\ndump s2.json\n");
+                                         clickItem(7) + "wait 100\nscreenshot i2.png\ndump i2.json\n" + clickItem(8) +
+                                         "wait 100\nscreenshot s1.png\ndump s1.json\n" + clickItem(8) +
+                                         "wait 100\nscreenshot s2.png\ndump s2.json\n");
     struct Step {
         const char* name;
         int row;
@@ -190,17 +196,17 @@ TEST(OptionsScreen, TogglesAlternateTheirTexts)
 
 TEST(OptionsScreen, TypedCreatureCountsGiveWayToTheLevelsCounts)
 {
-    const auto run = runWithTitlePicture(kToOptions + clickItem(11) + enter("200") + clickItem(12) +
-                                         enter("21") + enter("15") + clickItem(18) + enter("10") +
-                                         "wait 100\ndump after.json\nscreenshot after.png\n");
+    const auto run =
+        runWithTitlePicture(kToOptions + clickItem(11) + enter("200") + clickItem(12) + enter("21") + enter("15") +
+                            clickItem(18) + enter("10") + "wait 100\ndump after.json\nscreenshot after.png\n");
     expectCounts(run.screenshot("after.png"), run.dump("after.json")["game"], kLevel1);
 }
 
 TEST(OptionsScreen, EscapeRedrawsTheValuesAndKeepsWaitingOnlyExitLeaves)
 {
-    const auto run = runWithTitlePicture(kToOptions + "key esc\nwait 200\nscreenshot esc.png\ndump esc.json\n" +
-                                         clickItem(7) + "wait 100\nscreenshot toggled.png\n" +
-                                         "click 30 188\nwait 1000\nscreenshot menu.png\n");
+    const auto run =
+        runWithTitlePicture(kToOptions + "key esc\nwait 200\nscreenshot esc.png\ndump esc.json\n" + clickItem(7) +
+                            "wait 100\nscreenshot toggled.png\n" + "click 30 188\nwait 1000\nscreenshot menu.png\n");
     const Screenshot esc = run.screenshot("esc.png");
     EXPECT_EQ(esc.at(319, 199), kFill);
     EXPECT_EQ(screenText(esc, 6, 1, 27), "O P T I O N S   S C R E E N");
@@ -231,8 +237,9 @@ TEST(OptionsScreen, ClicksOnALabelsBorderOrBesideItDoNothing)
 TEST(OptionsScreen, TheNextGameUsesTheNewSettings)
 {
     // Invincible, so that no shooter is lost before the dump.
-    const auto run = runWithTitlePicture(kToOptions + clickItem(6) + enter("7") + clickItem(9) + enter("3") +
-                                         clickItem(7) + "click 30 188\nwait 1000\nclick 120 188\nwait 2000\ndump game.json\n");
+    const auto run =
+        runWithTitlePicture(kToOptions + clickItem(6) + enter("7") + clickItem(9) + enter("3") + clickItem(7) +
+                            "click 30 188\nwait 1000\nclick 120 188\nwait 2000\ndump game.json\n");
     const auto game = run.dump("game.json")["game"];
     EXPECT_EQ(game["level"], 7);
     EXPECT_EQ(game["playersLeft"], 3);

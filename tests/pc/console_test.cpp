@@ -288,18 +288,12 @@ TEST(LineInput, ScanfIntReadsNumbersTheWayPercentIDoes)
         const char* left;  // what stays buffered
     };
     const Case cases[] = {
-        {"123", 1, 123, "\n"},
-        {"  -45 6", 1, -45, " 6\n"},
-        {"+7x", 1, 7, "x\n"},
-        {"010", 1, 8, "\n"},
-        {"09", 1, 0, "9\n"},
-        {"0x1F", 1, 31, "\n"},
-        {"0XaZ", 1, 10, "Z\n"},
-        {"0xg", 1, 0, "xg\n"},
-        {"0", 1, 0, "\n"},
-        {"-2147483649", 1, -2147483647 - 1, "\n"},
-        {"abc", 0, -1, "abc\n"},
-        {"-x", 0, -1, "-x\n"},
+        {"123", 1, 123, "\n"},   {"  -45 6", 1, -45, " 6\n"},
+        {"+7x", 1, 7, "x\n"},    {"010", 1, 8, "\n"},
+        {"09", 1, 0, "9\n"},     {"0x1F", 1, 31, "\n"},
+        {"0XaZ", 1, 10, "Z\n"},  {"0xg", 1, 0, "xg\n"},
+        {"0", 1, 0, "\n"},       {"-2147483649", 1, -2147483647 - 1, "\n"},
+        {"abc", 0, -1, "abc\n"}, {"-x", 0, -1, "-x\n"},
     };
     for (const Case& c : cases) {
         std::vector<pc::KeyPress> keys = typed(c.line);
@@ -388,6 +382,22 @@ TEST(Idle, OnlyPollsWithNothingNewBetweenThemCountAsIdle)
         EXPECT_EQ(host.idleCount(), 1);
         return 0;
     });
+}
+
+TEST(Idle, TheDetachedPcPollsOnAndEndsTheProgramOnlyWhenItMustWait)
+{
+    // Tests of the game run their frames on the PC that is current, with no host.
+    for (int i = 0; i < 100000; ++i) {
+        pc::MouseRegs regs{0x03};
+        pc::int33(regs);
+        EXPECT_FALSE(pc::kbhit());
+    }
+    try {
+        pc::getch();
+        ADD_FAILURE() << "getch returned with no host to give a key";
+    } catch (const pc::ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 0);
+    }
 }
 
 }  // namespace

@@ -16,13 +16,9 @@ TEST(Speaker, SoundsWhatTheTimerCanMake)
         double soundingHz;
     };
     const Case cases[] = {
-        {440, 2711, 440.126},    // 1193180 / 440 = 2711.77
-        {300, 3977, 300.021},
-        {30, 39772, 30.000},
-        {19, 62798, 19.000},     // the lowest the runtime plays
-        {1000, 1193, 1000.152},
-        {1193180, 1, 1193182.0},
-        {2000000, 65536, 18.207},  // divisor 0 counts 65536
+        {440, 2711, 440.126},                                                       // 1193180 / 440 = 2711.77
+        {300, 3977, 300.021},   {30, 39772, 30.000},     {19, 62798, 19.000},       // the lowest the runtime plays
+        {1000, 1193, 1000.152}, {1193180, 1, 1193182.0}, {2000000, 65536, 18.207},  // divisor 0 counts 65536
     };
     for (const Case& c : cases) {
         TestHost host;

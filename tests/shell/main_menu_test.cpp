@@ -1,8 +1,8 @@
 // The main menu end to end: the title picture under the title palette, four buttons that
 // answer only strictly inside their borders and only to a press and release in the same
 // button, and Escape leaving the program exactly as QUIT does.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -41,6 +41,29 @@ TEST(MainMenu, ShowsTheTitlePictureUnderTheTitlePaletteWithTheCursorShown)
     EXPECT_TRUE(showsTitlePicture(run.screenshot("menu.png")));
 }
 
+// The picture's buttons must sit where the regions answer: a dark frame exactly on the
+// border rows and columns that choose nothing, a face on every pixel that does.
+TEST(MainMenu, ThePicturesButtonFramesLieExactlyOnTheBordersThatChooseNothing)
+{
+    const auto& picture = titlePicturePixels();
+    auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y) * 320 + x]; };
+    for (int left = 0; left < 320; left += 80) {
+        SCOPED_TRACE(left);
+        for (int y = kTop; y <= kBottom; ++y) {
+            EXPECT_EQ(at(left, y), 0);
+            EXPECT_EQ(at(left + 79, y), 0);
+        }
+        for (int x = left; x < left + 80; ++x) {
+            EXPECT_EQ(at(x, kTop), 0);
+            EXPECT_EQ(at(x, kBottom), 0);
+        }
+        for (int y = kTop + 1; y < kBottom; ++y) {
+            EXPECT_NE(at(left + 1, y), 0);
+            EXPECT_NE(at(left + 78, y), 0);
+        }
+    }
+}
+
 // For each button: its border clicks choose nothing (the screen is still the menu's), then a
 // click on its innermost corner pixels carries out its choice.
 TEST(MainMenu, EachButtonAnswersOnlyStrictlyInsideItsBorder)
@@ -53,10 +76,11 @@ TEST(MainMenu, EachButtonAnswersOnlyStrictlyInsideItsBorder)
     for (const Button& button : buttons) {
         SCOPED_TRACE(button.name);
         const int inside = button.left + 1;
-        const auto run = runWithTitlePicture("wait 1000\n" + borderClicks(button.left) +
-                                             "wait 100\nscreenshot borders.png\ndump borders.json\n" +
-                                             click(inside, kTop + 1) + "wait 1500\ndump chosen.json\n"
-                                             "screenshot chosen.png\n");
+        const auto run =
+            runWithTitlePicture("wait 1000\n" + borderClicks(button.left) +
+                                "wait 100\nscreenshot borders.png\ndump borders.json\n" + click(inside, kTop + 1) +
+                                "wait 1500\ndump chosen.json\n"
+                                "screenshot chosen.png\n");
         EXPECT_TRUE(showsTitlePicture(run.screenshot("borders.png")));
         EXPECT_EQ(run.dump("borders.json")["game"]["frames"], 0);
 
@@ -109,16 +133,18 @@ TEST(MainMenu, EscapeEndsTheProgramExactlyAsQuitDoes)
 
 TEST(MainMenu, OtherKeysAreIgnored)
 {
-    const auto run = runWithTitlePicture("wait 1000\nkey a\nkey enter\nkey space\nkey f1\nwait 200\n"
-                                         "screenshot menu.png\ndump menu.json\n");
+    const auto run = runWithTitlePicture(
+        "wait 1000\nkey a\nkey enter\nkey space\nkey f1\nwait 200\n"
+        "screenshot menu.png\ndump menu.json\n");
     EXPECT_TRUE(showsTitlePicture(run.screenshot("menu.png")));
     EXPECT_TRUE(run.dump("menu.json")["mouse"]["shown"]);
 }
 
 TEST(MainMenu, IsShownAgainAfterTheOptionsScreen)
 {
-    const auto run = runWithTitlePicture("wait 1000\nclick 40 188\nwait 500\nclick 30 188\nwait 500\n"
-                                         "screenshot menu.png\ndump menu.json\n");
+    const auto run = runWithTitlePicture(
+        "wait 1000\nclick 40 188\nwait 500\nclick 30 188\nwait 500\n"
+        "screenshot menu.png\ndump menu.json\n");
     EXPECT_TRUE(showsTitlePicture(run.screenshot("menu.png")));
     EXPECT_EQ(run.dump("menu.json")["dac"], titlePaletteDac());
 }

@@ -48,7 +48,8 @@ fs::path makeTemporaryDirectory()
     return pattern;
 }
 
-int runProgram(const std::vector<std::string>& args, const fs::path& directory, const fs::path& out, const fs::path& err)
+int runProgram(const std::vector<std::string>& args, const fs::path& directory, const fs::path& out,
+               const fs::path& err)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -89,7 +90,10 @@ struct PngReader {
 
 }  // namespace
 
-fs::path fixture(const std::string& relative) { return fs::path(TANGLEROO_SOURCE_DIR) / "tests" / "scenarios" / relative; }
+fs::path fixture(const std::string& relative)
+{
+    return fs::path(TANGLEROO_SOURCE_DIR) / "tests" / "scenarios" / relative;
+}
 
 ScenarioRun runScenario(const std::string& script, const ScenarioOptions& options)
 {

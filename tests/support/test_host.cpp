@@ -6,7 +6,10 @@
 
 namespace tangleroo::testing {
 
-void TestHost::at(uint64_t timeUs, std::function<void(pc::Machine&)> action) { actions_.emplace(timeUs, std::move(action)); }
+void TestHost::at(uint64_t timeUs, std::function<void(pc::Machine&)> action)
+{
+    actions_.emplace(timeUs, std::move(action));
+}
 
 uint64_t TestHost::sync(pc::Machine& machine, uint64_t now_us)
 {
@@ -26,6 +29,9 @@ uint64_t TestHost::idle(pc::Machine&, uint64_t, uint64_t deadline_us)
     return deadline_us;
 }
 
-void TestHost::speakerChanged(uint64_t time_us, const host::SpeakerState& state) { speaker_.push_back({time_us, state}); }
+void TestHost::speakerChanged(uint64_t time_us, const host::SpeakerState& state)
+{
+    speaker_.push_back({time_us, state});
+}
 
 }  // namespace tangleroo::testing

@@ -42,8 +42,9 @@ class PictureTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory_ = fs::temp_directory_path() /
-                     ("tangleroo-picture-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        directory_ =
+            fs::temp_directory_path() /
+            ("tangleroo-picture-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(directory_);
         fs::create_directories(directory_);
     }

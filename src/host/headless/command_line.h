@@ -13,7 +13,7 @@ struct Options {
     std::string scriptPath;
     int64_t epochSeconds = 946728000;  // 1 January 2000, 12:00
     bool mouseInstalled = true;
-    std::string soundLogPath;          // empty: no sound log
+    std::string soundLogPath;  // empty: no sound log
     std::optional<uint64_t> maxMs;
 };
 

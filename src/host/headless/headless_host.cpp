@@ -51,7 +51,8 @@ std::unique_ptr<HeadlessHost> HeadlessHost::open(const Options& options, GameSta
         errors << options.scriptPath << ":" << parsed.error.line << ": " << parsed.error.message << "\n";
         return nullptr;
     }
-    std::unique_ptr<HeadlessHost> host(new HeadlessHost(options, std::move(*parsed.script), std::move(gameState), errors));
+    std::unique_ptr<HeadlessHost> host(
+        new HeadlessHost(options, std::move(*parsed.script), std::move(gameState), errors));
     if (!options.soundLogPath.empty()) {
         host->soundLog_.open(options.soundLogPath, std::ios::binary | std::ios::trunc);
         if (!host->soundLog_) {

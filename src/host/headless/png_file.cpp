@@ -47,14 +47,16 @@ std::string writePng(const std::string& path, const pc::Picture& picture)
     std::vector<png_color> palette;
     for (const pc::Rgb8& c : picture.palette) palette.push_back(png_color{c.r, c.g, c.b});
     std::vector<png_const_bytep> rows;
-    for (int y = 0; y < picture.height; ++y) rows.push_back(picture.pixels.data() + static_cast<size_t>(y) * picture.width);
+    for (int y = 0; y < picture.height; ++y)
+        rows.push_back(picture.pixels.data() + static_cast<size_t>(y) * picture.width);
 
     // libpng reports errors by a long jump back here; only trivially destructible locals
     // are made between this point and the end.
     if (setjmp(png_jmpbuf(state.png)) != 0) return error.empty() ? "cannot write the PNG" : error;
     png_init_io(state.png, file.get());
-    png_set_IHDR(state.png, state.info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
-                 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(state.png, state.info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(state.png, state.info, palette.data(), static_cast<int>(palette.size()));
     png_write_info(state.png, state.info);
     png_write_image(state.png, const_cast<png_bytepp>(rows.data()));

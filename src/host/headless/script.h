@@ -29,13 +29,13 @@ struct Command {
 
     Kind kind = Kind::Wait;
     int line = 0;
-    uint64_t ms = 0;          // Wait
-    int x = 0;                // Move: pixel; Nudge: mickeys
+    uint64_t ms = 0;  // Wait
+    int x = 0;        // Move: pixel; Nudge: mickeys
     int y = 0;
-    int button = 0;           // Button: 0 left, 1 right, 2 middle
+    int button = 0;  // Button: 0 left, 1 right, 2 middle
     bool down = false;
-    pc::KeyPress key;         // Key
-    std::string path;         // Screenshot, Dump
+    pc::KeyPress key;  // Key
+    std::string path;  // Screenshot, Dump
 };
 
 struct Script {

@@ -1,0 +1,185 @@
+// The spider, the bee, the mosquito and the dragonfly end to end: a game at level 500 run
+// by the headless host, with the shooter firing as it roams, looked at through the dumps
+// and the screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/scenario.h"
+
+namespace tangleroo::testing {
+namespace {
+
+constexpr int kEarlyDumps = 60;
+constexpr int kSnapshots = 40;
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    if (file == nullptr) return text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(static_cast<char>(c));
+    std::fclose(file);
+    return text;
+}
+
+// The game's start from the fixture, a dump every millisecond through the first tick of
+// the life, then the shooter roaming with the button held for bursts, a screenshot and a
+// dump every 150 ms of play.
+std::string level500Script()
+{
+    std::string script = readText(fixture("creatures/level_500_game.script"));
+    for (int i = 0; i < kEarlyDumps; ++i) script += "wait 1\ndump e" + std::to_string(i) + ".json\n";
+    std::mt19937 dice(500);
+    for (int i = 0; i < kSnapshots; ++i) {
+        script += "move " + std::to_string(dice() % 320) + " " + std::to_string(144 + dice() % 56) + "\n";
+        script += dice() % 3 != 0 ? "press left\n" : "release left\n";
+        script += "wait 150\n";
+        script += "screenshot s" + std::to_string(i) + ".png\n";
+        script += "dump d" + std::to_string(i) + ".json\n";
+    }
+    return script;
+}
+
+std::vector<std::string> allDumps()
+{
+    std::vector<std::string> dumps;
+    for (int i = 0; i < kEarlyDumps; ++i) dumps.push_back("e" + std::to_string(i) + ".json");
+    for (int i = 0; i < kSnapshots; ++i) dumps.push_back("d" + std::to_string(i) + ".json");
+    return dumps;
+}
+
+// What the status line may show: the score's digits, the console's text, the spare shooters.
+const std::set<uint8_t> kStatusLineIndexes = {0x00, 0x07, 0x0f, 0x10, 0x20, 0x09, 0x0b, 0x0d,
+                                              0x52, 0x54, 0x56, 0x58, 0x5a, 0x5c, 0x5e};
+
+bool insideGrid(const nlohmann::json& change)
+{
+    const int column = change["column"];
+    const int row = change["row"];
+    const int kind = change["kind"];
+    return column >= 0 && column < 40 && row >= 1 && row < 25 && kind >= 0 && kind <= 5;
+}
+
+class CreaturesScenarioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ScenarioOptions options;
+        options.files = {TANGLEROO_TITLE_PICTURE};
+        run = new ScenarioRun(runScenario(level500Script(), options));
+    }
+    static void TearDownTestSuite()
+    {
+        delete run;
+        run = nullptr;
+    }
+
+    static ScenarioRun* run;
+};
+
+ScenarioRun* CreaturesScenarioTest::run = nullptr;
+
+TEST_F(CreaturesScenarioTest, TheGameRunsAtLevel500WithEveryTableAtItsCount)
+{
+    ASSERT_EQ(run->exitStatus, 0) << run->stderrText;
+    const nlohmann::json game = run->dump("d0.json")["game"];
+    ASSERT_EQ(game["level"], 500);
+    EXPECT_EQ(game["numSpiders"], 11);
+    EXPECT_EQ(game["numBees"], 21);
+    EXPECT_EQ(game["numMosquitoes"], 21);
+    EXPECT_EQ(game["numDragonflies"], 21);
+    EXPECT_EQ(game["spiders"].size(), 11u);
+    EXPECT_EQ(game["bees"].size(), 21u);
+    EXPECT_EQ(game["mosquitoes"].size(), 21u);
+    EXPECT_EQ(game["dragonflies"].size(), 21u);
+}
+
+TEST_F(CreaturesScenarioTest, EveryEntryShowsItsFieldsUnderTheirOwnNames)
+{
+    const nlohmann::json game = run->dump("d0.json")["game"];
+    const std::vector<std::pair<std::string, std::vector<std::string>>> tables = {
+        {"spiders", {"x", "y", "image", "imageTimer", "sprite", "diagonalSteps", "verticalSteps", "active",
+                     "movingLeft", "heading", "running", "appearTimer"}},
+        {"bees", {"x", "y", "active", "hits", "imageTimer", "sprite"}},
+        {"mosquitoes", {"x", "y", "active", "movingRight"}},
+        {"dragonflies", {"x", "y", "active", "sprite", "imageTimer", "direction", "legLength", "legTimer",
+                         "stepTable"}},
+    };
+    for (const auto& [table, fields] : tables) {
+        for (const nlohmann::json& entry : game[table]) {
+            EXPECT_EQ(entry.size(), fields.size()) << table;
+            for (const std::string& field : fields) EXPECT_TRUE(entry.contains(field)) << table << "." << field;
+        }
+    }
+    const nlohmann::json courses = {{2, 1}, {1, 2}, {-1, 2}, {-2, 1}, {-2, -1}, {-1, -2}, {1, -2}, {2, -1}};
+    for (const nlohmann::json& dragonfly : game["dragonflies"]) EXPECT_EQ(dragonfly["stepTable"], courses);
+}
+
+// Every kind had its turn: the player area started clear, so the bees and the dragonflies
+// came first; their mushrooms then called in the mosquitoes; the spiders come 400 frames
+// into the life.
+TEST_F(CreaturesScenarioTest, EveryKindTakesPart)
+{
+    std::set<std::string> seen;
+    for (const std::string& dump : allDumps()) {
+        const nlohmann::json game = run->dump(dump)["game"];
+        for (const char* table : {"spiders", "bees", "mosquitoes", "dragonflies"}) {
+            for (const nlohmann::json& entry : game[table]) {
+                if (entry["active"] == 1) seen.insert(table);
+            }
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"spiders", "bees", "mosquitoes", "dragonflies"}));
+}
+
+TEST_F(CreaturesScenarioTest, EveryFigureStaysWhereItCanBeAndEveryQueuedChangeInsideTheGrid)
+{
+    for (const std::string& name : allDumps()) {
+        const nlohmann::json game = run->dump(name)["game"];
+        for (const nlohmann::json& change : game["fieldChangeQueue"]) EXPECT_TRUE(insideGrid(change)) << name;
+        for (const nlohmann::json& s : game["spiders"]) {
+            if (s["active"] == 0) continue;
+            EXPECT_TRUE(s["x"] >= -16 && s["x"] <= 320 && s["y"] >= 112 && s["y"] <= 192) << name << " " << s;
+        }
+        for (const nlohmann::json& b : game["bees"]) {
+            if (b["active"] == 0) continue;
+            EXPECT_TRUE(b["x"].get<int>() % 8 == 0 && b["x"] >= 0 && b["x"] <= 312 && b["y"] <= 201) << name << " " << b;
+        }
+        for (const nlohmann::json& m : game["mosquitoes"]) {
+            if (m["active"] == 0) continue;
+            EXPECT_TRUE(m["x"] >= 0 && m["x"] <= 312 && m["y"] <= 200) << name << " " << m;
+        }
+        for (const nlohmann::json& d : game["dragonflies"]) {
+            if (d["active"] == 0) continue;
+            EXPECT_TRUE(d["x"] > -150 && d["x"] < 450 && d["y"] < 202) << name << " " << d;
+        }
+    }
+}
+
+// Nothing but the status line's own items ever shows in its rows, and the items that do
+// not change during the game (the spare shooters, the best score) stay as they were drawn.
+TEST_F(CreaturesScenarioTest, NoFigureEverDrawsOnTheStatusLine)
+{
+    const Screenshot first = run->screenshot("s0.png");
+    for (int i = 0; i < kSnapshots; ++i) {
+        const std::string name = "s" + std::to_string(i) + ".png";
+        const Screenshot shot = run->screenshot(name);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                EXPECT_TRUE(kStatusLineIndexes.count(shot.at(x, y)) == 1)
+                    << name << ": index " << int{shot.at(x, y)} << " at (" << x << ", " << y << ")";
+                if (x >= 88 && x < 256) {
+                    EXPECT_EQ(shot.at(x, y), first.at(x, y)) << name << " at (" << x << ", " << y << ")";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tangleroo::testing

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "creatures/millipede.h"
+#include "display/palette.h"
+#include "field/mushroom_field.h"
+#include "input/mouse.h"
+#include "shell/frame.h"
+#include "shell/game.h"
+#include "shell/game_on_pc.h"
+#include "world/world_state.h"
+
+namespace tangleroo::testing {
+namespace {
+
+class Frame : public GameOnPc {};
+
+TEST_F(Frame, PendingShiftsAreMadeOnePerFrameInEachDirection)
+{
+    play([&] {
+        placeMushroom(7, 10, kWholeMushroom);
+        world.pendingShiftsUp = 2;
+        world.pendingShiftsDown = 1;
+        runFrame();
+        EXPECT_EQ(world.pendingShiftsUp, 1);
+        EXPECT_EQ(world.pendingShiftsDown, 0);
+        EXPECT_EQ(gridCell(7, 10), kWholeMushroom) << "one up and one down";
+        runFrame();
+        EXPECT_EQ(world.pendingShiftsUp, 0);
+        EXPECT_EQ(gridCell(7, 9), kWholeMushroom);
+        runFrame();
+        EXPECT_EQ(gridCell(7, 9), kWholeMushroom);
+    });
+}
+
+TEST_F(Frame, ThePlayerAreaFlagsFollowItsMushrooms)
+{
+    play([&] {
+        runFrame();
+        EXPECT_EQ(world.playerAreaClear, 1);
+        EXPECT_EQ(world.playerAreaHasMushrooms, 0);
+        mushroomField.appendFieldChange(39, 24, 1);
+        runFrame();
+        EXPECT_EQ(world.playerAreaClear, 0);
+        EXPECT_EQ(world.playerAreaHasMushrooms, 1);
+        placeMushroom(39, 24, kEmpty);
+        placeMushroom(0, 17, kHardMushroom);
+        runFrame();
+        EXPECT_EQ(world.playerAreaClear, 1);
+    });
+}
+
+TEST_F(Frame, ATimedToneIsSilencedWhenItsCountRunsOut)
+{
+    play([&] {
+        pc::sound(30);
+        world.soundTimer = 3;
+        runFrame();
+        runFrame();
+        EXPECT_TRUE(machine.speaker().state().on);
+        runFrame();
+        EXPECT_FALSE(machine.speaker().state().on);
+        EXPECT_EQ(world.soundTimer, 0);
+    });
+}
+
+TEST_F(Frame, TheLastSegmentShotCompletesTheLevelAtTheFrameEnd)
+{
+    play([&] {
+        world.level = 7;
+        world.segmentsLeft = 0;
+        const PaletteEntry red = currentPalette[15];
+        runFrame();
+        EXPECT_EQ(world.level, 8);
+        EXPECT_EQ(settings.numSegments, 10);
+        EXPECT_EQ(world.segmentsLeft, 9) << "a new wave of the level's length";
+        EXPECT_EQ(millipedeSegments[1].alive, 1);
+        EXPECT_EQ(currentPalette[15].green, 63) << "the red pair shows green";
+        EXPECT_EQ(currentPalette[15].red, 0);
+        EXPECT_EQ(machine.video().dac()[15].g, 63);
+        EXPECT_EQ(red.red, 63);
+        EXPECT_TRUE(textShows(34, 1, "Lvl:8"));
+    });
+}
+
+TEST_F(Frame, EscapeEndsTheGameAndOtherKeysAreDroppedOneAFrame)
+{
+    play([&] {
+        resetShooter();
+        initClickRegions();
+        addClickRegion(1, 0, 0, 10, 10, 0);
+        world.lifeRunning = 1;
+        world.playersLeft = 5;
+        machine.pressKey({0, 72});  // an arrow key: two codes
+        machine.pressKey({27, 0});
+        runFrame();
+        runFrame();
+        EXPECT_EQ(world.lifeRunning, 1) << "the arrow key's two codes take two frames";
+        runFrame();
+        EXPECT_EQ(world.lifeRunning, 0);
+        EXPECT_EQ(world.playersLeft, 0);
+        EXPECT_EQ(clickRegions.sentinel.next, &clickRegions.sentinel) << "the mouse is reset";
+    });
+}
+
+}  // namespace
+}  // namespace tangleroo::testing
