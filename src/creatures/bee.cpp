@@ -10,6 +10,7 @@ namespace tangleroo {
 
 namespace {
 
+// clang-format off
 // Both images share the body: 121 on top, stripes of 205 and 111 down the middle two
 // columns, 238 in the bottom corners.
 constexpr uint8_t kWingsRaised[kBeeSize * kBeeSize] = {
@@ -33,6 +34,7 @@ constexpr uint8_t kWingsLowered[kBeeSize * kBeeSize] = {
     0x00, 0x00, 0x00, 0x6f, 0x6f, 0x00, 0x00, 0x00,
     0xee, 0x00, 0x00, 0xcd, 0xcd, 0x00, 0x00, 0xee,
 };
+// clang-format on
 
 constexpr int16_t kImageFrames = 8;
 constexpr uint8_t kHitsToKill = 2;
@@ -123,8 +125,7 @@ void Bee::fall()
         imageTimer = kImageFrames;
     }
     if (y >= kFirstDropY && y <= kLastDropY && random(100) < kDropChancePercent) {
-        mushroomField.appendFieldChange(static_cast<int16_t>(x >> 3), static_cast<int16_t>(y >> 3),
-                                        kWholeMushroom);
+        mushroomField.appendFieldChange(static_cast<int16_t>(x >> 3), static_cast<int16_t>(y >> 3), kWholeMushroom);
     }
 }
 

@@ -23,7 +23,7 @@ public:
     int16_t x = 0;  // left edge, a cell column times 8
     int16_t y = 0;  // top edge; negative above the screen, up to 201
     uint8_t active = 0;
-    uint8_t hits = 0;  // hits still needed to kill it
+    uint8_t hits = 0;        // hits still needed to kill it
     int16_t imageTimer = 0;  // counts down 8..0 between image changes
     const uint8_t* sprite = nullptr;
 

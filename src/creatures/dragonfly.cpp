@@ -9,6 +9,7 @@ namespace tangleroo {
 
 namespace {
 
+// clang-format off
 // A long body down columns 7 and 8 in bands of 212, 216 and 211, the head at the bottom
 // in 225, 228 and 19, wings in 18, 20 and 22. First beat: up to the right, down to the left.
 constexpr uint8_t kWingsUpRight[kDragonflyWidth * kDragonflyHeight] = {
@@ -33,6 +34,7 @@ constexpr uint8_t kWingsUpLeft[kDragonflyWidth * kDragonflyHeight] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xe1, 0x13, 0x13, 0xe1, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xe4, 0xe4, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
+// clang-format on
 
 // Every course goes down: the dy of courses 4..7 is subtracted.
 constexpr DragonflyStep kCourses[kDragonflyCourses] = {

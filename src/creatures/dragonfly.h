@@ -33,9 +33,9 @@ public:
     uint8_t active = 0;
     const uint8_t* sprite = nullptr;
     int16_t imageTimer = 0;  // drawn frames since the last image change, 0..2
-    int16_t direction = 0;  // the current course, 0..7
-    int16_t legLength = 0;  // frames each course lasts, 5..24
-    int16_t legTimer = 0;   // frames left in the current course
+    int16_t direction = 0;   // the current course, 0..7
+    int16_t legLength = 0;   // frames each course lasts, 5..24
+    int16_t legTimer = 0;    // frames left in the current course
     DragonflyStep stepTable[kDragonflyCourses] = {};
 
 private:

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/image_transforms.h"
 #include "display/sprite.h"
 #include "shell/json_writer.h"
 #include "shell/random.h"
@@ -13,6 +14,7 @@ namespace {
 
 using MosquitoImage = std::array<uint8_t, kMosquitoSize * kMosquitoSize>;
 
+// clang-format off
 // A body along the diagonal in magenta tones (166..176), wings and legs in red tones
 // (7, 16, 24..27), one pixel of 28 below the front of the body.
 constexpr MosquitoImage kFlyingLeft = {
@@ -25,19 +27,9 @@ constexpr MosquitoImage kFlyingLeft = {
     0x00, 0x1c, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
+// clang-format on
 
-constexpr MosquitoImage mirrored(const MosquitoImage& image)
-{
-    MosquitoImage result{};
-    for (int j = 0; j < kMosquitoSize; ++j) {
-        for (int i = 0; i < kMosquitoSize; ++i) {
-            result[j * kMosquitoSize + i] = image[j * kMosquitoSize + kMosquitoSize - 1 - i];
-        }
-    }
-    return result;
-}
-
-constexpr MosquitoImage kFlyingRight = mirrored(kFlyingLeft);
+constexpr MosquitoImage kFlyingRight = mirroredImage<kMosquitoSize, kMosquitoSize>(kFlyingLeft);
 
 constexpr int16_t kRightTurn = 311;
 constexpr int16_t kGoneY = 200;  // left at the bottom

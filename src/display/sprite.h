@@ -1,6 +1,7 @@
 // The drawing convention of every moving figure: a non-zero image byte is written to the
 // screen, a zero byte lets the background buffer's pixel show; erasing copies pixels back
-// from the background buffer. Nothing here writes the background buffer.
+// from the background buffer. Figures never write the background buffer; only the
+// mushroom field's opaque cells do.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@ constexpr uint8_t R = 0x10;
 }  // namespace
 
 // clang-format off
-const std::array<DigitImage, 10> DigitFont = {{
+constexpr std::array<DigitImage, 10> DigitFont = {{
     {0, X, X, X, 0, 0, 0, 0,
      X, 0, 0, 0, X, 0, 0, 0,
      X, 0, 0, X, X, 0, 0, 0,

@@ -122,7 +122,9 @@ void runGame()
     framesThisGame = 0;
     pc::flushStdin();
 
-    while (world.playersLeft != 0) {
+    // Every update after a death in the same frame still runs, so two creatures touching the
+    // shooter in one frame take two shooters; the last life may leave the count below 0.
+    while (world.playersLeft > 0) {
         startLife();
         while (world.lifeRunning != 0) {
             runFrame();

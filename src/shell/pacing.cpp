@@ -17,9 +17,9 @@ void FramePacer::calibrate()
     calibrationPolls_ = 0;
     const int32_t first = readClock();
     while (readClock() == first) ++calibrationPolls_;
-    // The life's first tick runs before any correction. Starting it without a busy wait
-    // cost a PC of the time a few fast frames; on a machine whose frames cost almost
-    // nothing it runs a minute of play in one tick. A busy iteration costs what a clock poll
+    // The life's first tick runs before any correction. On a PC of the time, starting it
+    // without a busy wait gave a few fast frames; where a frame costs almost nothing, it
+    // runs a minute of play in that one tick. A busy iteration costs what a clock poll
     // does, so a fifth of the polls is the wait that five frames of no cost would need.
     delayLoops_ = calibrationPolls_ / kFramesPerTick;
     framesThisTick_ = 0;

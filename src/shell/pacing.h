@@ -9,7 +9,8 @@ namespace tangleroo {
 class FramePacer {
 public:
     // At the start of a life: counts the clock reads that still return the first value, over
-    // the rest of the tick in which the count begins, and starts without any busy wait.
+    // the rest of the tick in which the count begins, and starts the busy wait at what five
+    // frames a tick would need if a frame cost nothing.
     void calibrate();
     // After every frame: the busy wait, then once per tick a step toward five frames a tick,
     // in proportion to the calibration.

@@ -48,10 +48,7 @@ void CreatureTest::TearDown()
 
 // Never 0, and different from its neighbours, so a pixel restored from the wrong place or
 // a transparent byte drawn as 0 shows.
-uint8_t CreatureTest::backgroundPixel(int x, int y)
-{
-    return static_cast<uint8_t>(1 + (x * 7 + y * 31) % 250);
-}
+uint8_t CreatureTest::backgroundPixel(int x, int y) { return static_cast<uint8_t>(1 + (x * 7 + y * 31) % 250); }
 
 uint8_t CreatureTest::statusPixel(int x, int y) { return static_cast<uint8_t>(251 + (x + y) % 4); }
 
@@ -69,17 +66,15 @@ uint8_t CreatureTest::screenPixel(int x, int y) { return screen()[y * kScreenWid
             if (inside) continue;
             const uint8_t expected = setUpRow[x];
             if (row[x] != expected) {
-                return ::testing::AssertionFailure()
-                       << "pixel (" << x << ", " << y << ") is " << int{screenPixel(x, y)}
-                       << ", expected " << int{expected};
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int{screenPixel(x, y)}
+                                                     << ", expected " << int{expected};
             }
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult CreatureTest::showsImage(int x, int y, const uint8_t* image, int width,
-                                                    int height)
+::testing::AssertionResult CreatureTest::showsImage(int x, int y, const uint8_t* image, int width, int height)
 {
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
@@ -90,8 +85,8 @@ uint8_t CreatureTest::screenPixel(int x, int y) { return screen()[y * kScreenWid
             const uint8_t expected = byte != 0 ? byte : backgroundPixel(px, py);
             if (screenPixel(px, py) != expected) {
                 return ::testing::AssertionFailure()
-                       << "image pixel (" << i << ", " << j << ") at (" << px << ", " << py
-                       << ") is " << int{screenPixel(px, py)} << ", expected " << int{expected};
+                       << "image pixel (" << i << ", " << j << ") at (" << px << ", " << py << ") is "
+                       << int{screenPixel(px, py)} << ", expected " << int{expected};
             }
         }
     }

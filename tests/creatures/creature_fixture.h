@@ -20,10 +20,7 @@ struct Box {
     int width = 0;
     int height = 0;
 
-    bool contains(int px, int py) const
-    {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
 class CreatureTest : public ::testing::Test {
@@ -41,8 +38,7 @@ protected:
     static ::testing::AssertionResult untouched() { return untouchedOutside({}); }
     // The image drawn at (x, y) by the figure convention, within rows 8..199 and columns
     // 0..319: its non-zero bytes, and the background where a byte is 0.
-    static ::testing::AssertionResult showsImage(int x, int y, const uint8_t* image, int width,
-                                                 int height);
+    static ::testing::AssertionResult showsImage(int x, int y, const uint8_t* image, int width, int height);
 
     // The changes waiting in the queue, oldest first.
     static std::vector<FieldChange> queuedChanges();

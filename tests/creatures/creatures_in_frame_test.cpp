@@ -132,7 +132,10 @@ TEST_F(CreaturesInFrameTest, TheFirstGroupInTheFrameTakesAShotThatIsInAllOfThem)
         const char* taker;
     };
     const Case cases[] = {
-        {1, 1, 1, "mosquito"}, {0, 1, 1, "bee"}, {0, 0, 1, "spider"}, {0, 0, 0, "dragonfly"},
+        {1, 1, 1, "mosquito"},
+        {0, 1, 1, "bee"},
+        {0, 0, 1, "spider"},
+        {0, 0, 0, "dragonfly"},
     };
     for (const Case& c : cases) {
         SetUp();

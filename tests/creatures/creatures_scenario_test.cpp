@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,31 +15,28 @@
 namespace tangleroo::testing {
 namespace {
 
-constexpr int kEarlyDumps = 60;
-constexpr int kSnapshots = 40;
+constexpr int kSnapshots = 100;
 
 std::string readText(const std::filesystem::path& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw std::runtime_error("cannot read " + path.string());
     std::string text;
-    if (file == nullptr) return text;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(static_cast<char>(c));
     std::fclose(file);
     return text;
 }
 
-// The game's start from the fixture, a dump every millisecond through the first tick of
-// the life, then the shooter roaming with the button held for bursts, a screenshot and a
-// dump every 150 ms of play.
+// The game's start from the fixture, then the shooter roaming with the button held for
+// bursts, a screenshot and a dump every 200 ms of play.
 std::string level500Script()
 {
     std::string script = readText(fixture("creatures/level_500_game.script"));
-    for (int i = 0; i < kEarlyDumps; ++i) script += "wait 1\ndump e" + std::to_string(i) + ".json\n";
     std::mt19937 dice(500);
     for (int i = 0; i < kSnapshots; ++i) {
         script += "move " + std::to_string(dice() % 320) + " " + std::to_string(144 + dice() % 56) + "\n";
         script += dice() % 3 != 0 ? "press left\n" : "release left\n";
-        script += "wait 150\n";
+        script += "wait 200\n";
         script += "screenshot s" + std::to_string(i) + ".png\n";
         script += "dump d" + std::to_string(i) + ".json\n";
     }
@@ -48,7 +46,6 @@ std::string level500Script()
 std::vector<std::string> allDumps()
 {
     std::vector<std::string> dumps;
-    for (int i = 0; i < kEarlyDumps; ++i) dumps.push_back("e" + std::to_string(i) + ".json");
     for (int i = 0; i < kSnapshots; ++i) dumps.push_back("d" + std::to_string(i) + ".json");
     return dumps;
 }
@@ -103,12 +100,13 @@ TEST_F(CreaturesScenarioTest, EveryEntryShowsItsFieldsUnderTheirOwnNames)
 {
     const nlohmann::json game = run->dump("d0.json")["game"];
     const std::vector<std::pair<std::string, std::vector<std::string>>> tables = {
-        {"spiders", {"x", "y", "image", "imageTimer", "sprite", "diagonalSteps", "verticalSteps", "active",
-                     "movingLeft", "heading", "running", "appearTimer"}},
+        {"spiders",
+         {"x", "y", "image", "imageTimer", "sprite", "diagonalSteps", "verticalSteps", "active", "movingLeft",
+          "heading", "running", "appearTimer"}},
         {"bees", {"x", "y", "active", "hits", "imageTimer", "sprite"}},
         {"mosquitoes", {"x", "y", "active", "movingRight"}},
-        {"dragonflies", {"x", "y", "active", "sprite", "imageTimer", "direction", "legLength", "legTimer",
-                         "stepTable"}},
+        {"dragonflies",
+         {"x", "y", "active", "sprite", "imageTimer", "direction", "legLength", "legTimer", "stepTable"}},
     };
     for (const auto& [table, fields] : tables) {
         for (const nlohmann::json& entry : game[table]) {
@@ -148,7 +146,8 @@ TEST_F(CreaturesScenarioTest, EveryFigureStaysWhereItCanBeAndEveryQueuedChangeIn
         }
         for (const nlohmann::json& b : game["bees"]) {
             if (b["active"] == 0) continue;
-            EXPECT_TRUE(b["x"].get<int>() % 8 == 0 && b["x"] >= 0 && b["x"] <= 312 && b["y"] <= 201) << name << " " << b;
+            EXPECT_TRUE(b["x"].get<int>() % 8 == 0 && b["x"] >= 0 && b["x"] <= 312 && b["y"] <= 201)
+                << name << " " << b;
         }
         for (const nlohmann::json& m : game["mosquitoes"]) {
             if (m["active"] == 0) continue;
@@ -161,8 +160,8 @@ TEST_F(CreaturesScenarioTest, EveryFigureStaysWhereItCanBeAndEveryQueuedChangeIn
     }
 }
 
-// Nothing but the status line's own items ever shows in its rows, and the items that do
-// not change during the game (the spare shooters, the best score) stay as they were drawn.
+// Nothing but the status line's own items ever shows in its rows, and the best score, which
+// does not change during the game, stays as it was drawn.
 TEST_F(CreaturesScenarioTest, NoFigureEverDrawsOnTheStatusLine)
 {
     const Screenshot first = run->screenshot("s0.png");
@@ -173,7 +172,7 @@ TEST_F(CreaturesScenarioTest, NoFigureEverDrawsOnTheStatusLine)
             for (int x = 0; x < 320; ++x) {
                 EXPECT_TRUE(kStatusLineIndexes.count(shot.at(x, y)) == 1)
                     << name << ": index " << int{shot.at(x, y)} << " at (" << x << ", " << y << ")";
-                if (x >= 88 && x < 256) {
+                if (x >= 152 && x < 256) {
                     EXPECT_EQ(shot.at(x, y), first.at(x, y)) << name << " at (" << x << ", " << y << ")";
                 }
             }

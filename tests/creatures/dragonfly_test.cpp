@@ -137,8 +137,8 @@ TEST_F(DragonflyTest, TheShotHitsAnInclusiveBoxSetIntoTheImage)
         bool hit;
     };
     const Case cases[] = {
-        {2, 9, true},  {17, 2, true},  {2, 2, true},   {17, 9, true},  {9, 5, true},
-        {1, 5, false}, {18, 5, false}, {9, 1, false},  {9, 10, false}, {0, 0, false},
+        {2, 9, true},  {17, 2, true},  {2, 2, true},  {17, 9, true},  {9, 5, true},
+        {1, 5, false}, {18, 5, false}, {9, 1, false}, {9, 10, false}, {0, 0, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -186,8 +186,8 @@ TEST_F(DragonflyTest, TouchesTheShooterWithThePointTwoPixelsIntoItsBox)
         bool touches;
     };
     const Case cases[] = {
-        {-14, 0, true}, {-15, 0, false}, {6, 0, true},  {7, 0, false},
-        {0, -6, true},  {0, -7, false},  {0, 6, true},  {0, 7, false},
+        {-14, 0, true}, {-15, 0, false}, {6, 0, true}, {7, 0, false},
+        {0, -6, true},  {0, -7, false},  {0, 6, true}, {0, 7, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -238,8 +238,7 @@ TEST_F(DragonflyTest, AFlightDownTheWholeFieldLeavesNothingBehind)
             dragonfly.update();
             lowestX = std::min(lowestX, dragonfly.x);
             highestX = std::max(highestX, dragonfly.x);
-            ASSERT_TRUE(untouchedOutside({boxOf(dragonfly)}))
-                << "at (" << dragonfly.x << ", " << dragonfly.y << ")";
+            ASSERT_TRUE(untouchedOutside({boxOf(dragonfly)})) << "at (" << dragonfly.x << ", " << dragonfly.y << ")";
             ASSERT_LT(++frames, 400);
         }
         EXPECT_GE(frames, 197);

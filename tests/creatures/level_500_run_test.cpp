@@ -76,8 +76,8 @@ protected:
         creature.update();
         const Box after = reach(creature);
         const auto failure = [&] {
-            return ::testing::AssertionFailure() << "kind " << kind << " entry " << index << " in frame "
-                                                 << frame << " at " << where(creature) << ": ";
+            return ::testing::AssertionFailure() << "kind " << kind << " entry " << index << " in frame " << frame
+                                                 << " at " << where(creature) << ": ";
         };
         if (std::memcmp(shown.data(), screen(), kScreenBytes) != 0) {
             if (std::memcmp(shown.data(), screen(), kStatusLineBytes) != 0) {
@@ -97,10 +97,10 @@ protected:
         }
         for (int place = queued + 1; place <= fieldChangeCount; ++place) {
             const FieldChange& change = fieldChangeQueue[place];
-            if (change.column < 0 || change.column >= kGridColumns || change.row < 1 ||
-                change.row >= kGridRows || change.kind > kHardMushroom) {
-                return failure() << "queued (" << change.column << ", " << change.row << ", kind "
-                                 << int{change.kind} << ")";
+            if (change.column < 0 || change.column >= kGridColumns || change.row < 1 || change.row >= kGridRows ||
+                change.kind > kHardMushroom) {
+                return failure() << "queued (" << change.column << ", " << change.row << ", kind " << int{change.kind}
+                                 << ")";
             }
         }
         if (!standsWhereItCan(creature)) return failure() << "it stands where it cannot";
@@ -206,7 +206,8 @@ TEST_F(Level500RunTest, NoFigureDrawsOutsideThePlayfieldOrQueuesACellOutsideTheG
     int shiftsDown = 0;
     for (frame = 0; frame < kFrames; ++frame) {
         if (frame > 0 && frame % kFramesPerLife == 0) startLife();
-        if (frame % kFramesPerPlayerAreaChange == 0) changePlayerArea(frame / kFramesPerPlayerAreaChange % 2 == 0, dice);
+        if (frame % kFramesPerPlayerAreaChange == 0)
+            changePlayerArea(frame / kFramesPerPlayerAreaChange % 2 == 0, dice);
         if (frame % 40 == 0) machine.pointMouseAt(static_cast<int>(dice() % 320), 144 + static_cast<int>(dice() % 56));
         if (frame % 7 == 0) machine.setMouseButton(0, dice() % 4 != 0);
         shiftsUp += world.pendingShiftsUp != 0;

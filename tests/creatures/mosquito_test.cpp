@@ -186,8 +186,7 @@ TEST_F(MosquitoTest, TouchesTheShooterOnlyStrictlyWithinReach)
     };
     // The mosquito steps to (100, 150) before the test.
     const Case cases[] = {
-        {106, 156, true}, {107, 156, false}, {94, 144, true}, {93, 150, false},
-        {100, 157, false}, {100, 143, false},
+        {106, 156, true}, {107, 156, false}, {94, 144, true}, {93, 150, false}, {100, 157, false}, {100, 143, false},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -83,7 +83,7 @@ TEST_F(SpiderTest, AShotJustAheadMakesItRunStraightUpOrDown)
         bool straight;
     };
     const Case cases[] = {
-        {0, 0, false}, {0, 1, true}, {0, 15, true}, {0, 27, true}, {0, 28, false}, {0, -5, false},
+        {0, 0, false},   {0, 1, true},   {0, 15, true}, {0, 27, true}, {0, 28, false}, {0, -5, false},
         {1, -12, false}, {1, -11, true}, {1, -1, true}, {1, 0, false}, {1, 8, false},
     };
     for (const Case& c : cases) {
@@ -109,8 +109,7 @@ TEST_F(SpiderTest, AShotJustAheadMakesItRunStraightUpOrDown)
         } else {
             expected = {kSpiderUp, kSpiderDown, kSpiderUpRight, kSpiderDownRight};
         }
-        EXPECT_EQ(headings, expected) << "movingLeft " << int{c.movingLeft} << ", shot at x + "
-                                      << c.shotOffset;
+        EXPECT_EQ(headings, expected) << "movingLeft " << int{c.movingLeft} << ", shot at x + " << c.shotOffset;
     }
 }
 
@@ -124,15 +123,15 @@ TEST_F(SpiderTest, DiagonalRunsStopOnTheEdgeColumnExceptFromThePassingRow)
         bool steps;
     };
     const Case cases[] = {
-        {0, 140, kSpiderUpLeft, 1, false},     {0, 140, kSpiderDownLeft, 1, false},
-        {0, 144, kSpiderUpLeft, 1, true},      {0, 128, kSpiderDownLeft, 1, true},
-        {0, 144, kSpiderDownLeft, 1, false},   {0, 128, kSpiderUpLeft, 1, false},
-        {0, 140, kSpiderUp, 1, true},          {0, 140, kSpiderDown, 1, true},
-        {304, 150, kSpiderUpRight, 0, false},  {304, 150, kSpiderDownRight, 0, false},
-        {304, 144, kSpiderUpRight, 0, true},   {304, 128, kSpiderDownRight, 0, true},
-        {1, 140, kSpiderUpLeft, 1, true},      {303, 150, kSpiderDownRight, 0, true},
-        {100, 112, kSpiderUp, 0, false},       {100, 112, kSpiderUpRight, 0, false},
-        {100, 112, kSpiderUpLeft, 1, false},   {100, 192, kSpiderDown, 0, false},
+        {0, 140, kSpiderUpLeft, 1, false},      {0, 140, kSpiderDownLeft, 1, false},
+        {0, 144, kSpiderUpLeft, 1, true},       {0, 128, kSpiderDownLeft, 1, true},
+        {0, 144, kSpiderDownLeft, 1, false},    {0, 128, kSpiderUpLeft, 1, false},
+        {0, 140, kSpiderUp, 1, true},           {0, 140, kSpiderDown, 1, true},
+        {304, 150, kSpiderUpRight, 0, false},   {304, 150, kSpiderDownRight, 0, false},
+        {304, 144, kSpiderUpRight, 0, true},    {304, 128, kSpiderDownRight, 0, true},
+        {1, 140, kSpiderUpLeft, 1, true},       {303, 150, kSpiderDownRight, 0, true},
+        {100, 112, kSpiderUp, 0, false},        {100, 112, kSpiderUpRight, 0, false},
+        {100, 112, kSpiderUpLeft, 1, false},    {100, 192, kSpiderDown, 0, false},
         {100, 192, kSpiderDownRight, 0, false}, {100, 192, kSpiderDownLeft, 1, false},
     };
     for (const Case& c : cases) {
@@ -245,8 +244,8 @@ TEST_F(SpiderTest, TheShotHitsOnlyStrictlyInsideItsBox)
         bool hit;
     };
     const Case cases[] = {
-        {1, 1, true},   {14, 7, true},  {7, 4, true},  {0, 4, false},
-        {15, 4, false}, {7, 0, false},  {7, 8, false}, {-1, 4, false},
+        {1, 1, true},   {14, 7, true}, {7, 4, true},  {0, 4, false},
+        {15, 4, false}, {7, 0, false}, {7, 8, false}, {-1, 4, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -312,8 +311,8 @@ TEST_F(SpiderTest, TouchesTheShooterOnlyStrictlyWithinReach)
         bool touches;
     };
     const Case cases[] = {
-        {-14, 0, true}, {-15, 0, false}, {6, 0, true},  {7, 0, false},
-        {0, -6, true},  {0, -7, false},  {0, 6, true},  {0, 7, false},
+        {-14, 0, true}, {-15, 0, false}, {6, 0, true}, {7, 0, false},
+        {0, -6, true},  {0, -7, false},  {0, 6, true}, {0, 7, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -321,8 +320,7 @@ TEST_F(SpiderTest, TouchesTheShooterOnlyStrictlyWithinReach)
         world.shooterY = 170;
         Spider spider = standing(static_cast<int16_t>(150 + c.dx), static_cast<int16_t>(170 + c.dy));
         spider.update();
-        EXPECT_EQ(world.shooterHit, c.touches ? 1 : 0) << "spider at shooter + (" << c.dx << ", " << c.dy
-                                                       << ")";
+        EXPECT_EQ(world.shooterHit, c.touches ? 1 : 0) << "spider at shooter + (" << c.dx << ", " << c.dy << ")";
     }
 }
 

@@ -161,7 +161,10 @@ TEST_F(Shooter, AShotStopsWhenItsFourthRowReachesTheCell)
         while (world.shotActive != 0) updateShooter();
         EXPECT_EQ(world.shotY, 8 * 10 + 4);
         EXPECT_EQ(world.shotX, 500);
-        EXPECT_EQ(screenBox(103, 84, 2, 4), std::vector<uint8_t>(8, 0)) << "its box is restored";
+        for (int y = 84; y < 92; ++y) {
+            EXPECT_EQ(screenPixel(103, y), backgroundPixel(103, y)) << "its box is restored, row " << y;
+            EXPECT_EQ(screenPixel(104, y), backgroundPixel(104, y)) << "its box is restored, row " << y;
+        }
     });
 }
 

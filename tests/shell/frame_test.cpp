@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "creatures/millipede.h"
 #include "display/palette.h"
 #include "field/mushroom_field.h"
@@ -100,6 +102,44 @@ TEST_F(Frame, EscapeEndsTheGameAndOtherKeysAreDroppedOneAFrame)
         EXPECT_EQ(world.playersLeft, 0);
         EXPECT_EQ(clickRegions.sentinel.next, &clickRegions.sentinel) << "the mouse is reset";
     });
+}
+
+TEST_F(Frame, TwoDeathsInTheLastLifesFrameEndTheGame)
+{
+    settings.numPlayers = 1;
+    settings.invincible = 0;
+    const uint64_t deathUs = 2'000'000;
+    host.at(deathUs, [](pc::Machine&) {
+        settings.invincible = 1;
+        world.shooterHit = 1;
+    });
+    // Touched again as soon as the first death is done, by a creature that updates later
+    // in the same frame: the next shooter update of that frame dies too.
+    std::function<void(pc::Machine&)> touchAgain = [&](pc::Machine& m) {
+        if (world.playersLeft == 0 && world.lifeRunning == 0) {
+            world.shooterHit = 1;
+        } else {
+            host.at(m.nowUs() + 1, touchAgain);
+        }
+    };
+    host.at(deathUs + 900'000, touchAgain);
+    int16_t playersAfter = 99;
+    uint32_t framesAfter = 0;
+    host.at(deathUs + 4'000'000, [&](pc::Machine&) {
+        playersAfter = world.playersLeft;
+        framesAfter = framesThisGame;
+    });
+    uint32_t framesLater = 0;
+    host.at(deathUs + 6'000'000, [&](pc::Machine& m) {
+        framesLater = framesThisGame;
+        m.pressKey({'x', 0});
+    });
+    // Were the game still going, Escape ends it.
+    host.at(deathUs + 7'000'000, [](pc::Machine& m) { m.pressKey({27, 0}); });
+    host.at(deathUs + 8'000'000, [](pc::Machine& m) { m.pressKey({'x', 0}); });
+    runProgram([] { runGame(); });
+    EXPECT_EQ(playersAfter, -1);
+    EXPECT_EQ(framesLater, framesAfter) << "no further life was started";
 }
 
 }  // namespace

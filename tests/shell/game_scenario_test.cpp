@@ -18,6 +18,11 @@ namespace {
 
 constexpr uint8_t kPlayerAreaIndex = 255;
 
+// The menu's Play button, then time for the game to set up its first life.
+const std::string kPlay = "wait 300\nclick 120 188\nwait 300\n";
+// At the menu again after a game: leave as Escape does.
+const std::string kLeave = "wait 300\nkey esc\nwait 300\n";
+
 // The title picture may be empty, and a score file with a best score we can recognise.
 ScenarioOptions withFiles(uint32_t bestScore = 12345)
 {
@@ -74,7 +79,7 @@ std::vector<SoundEvent> soundEvents(const ScenarioRun& run)
 
 TEST(Game, ANewGameShowsItsScoreSpareShootersBestScoreAndLevel)
 {
-    const ScenarioRun run = runScenario("wait 400\nscreenshot start.png\ndump start.json\n", withFiles(12345));
+    const ScenarioRun run = runScenario(kPlay + "wait 100\nscreenshot start.png\ndump start.json\n", withFiles(12345));
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     const Screenshot shot = run.screenshot("start.png");
     const DigitImage& zero = DigitFont[0];
@@ -100,7 +105,7 @@ TEST(Game, ANewGameShowsItsScoreSpareShootersBestScoreAndLevel)
 
 TEST(Game, TheDumpHoldsEverySettingAndTheWorldState)
 {
-    const ScenarioRun run = runScenario("wait 300\ndump d.json\n", withFiles());
+    const ScenarioRun run = runScenario(kPlay + "dump d.json\n", withFiles());
     ASSERT_EQ(run.exitStatus, 0);
     const nlohmann::json dump = run.dump("d.json");
     const nlohmann::json& game = dump["game"];
@@ -125,10 +130,10 @@ TEST(Game, TheDumpHoldsEverySettingAndTheWorldState)
 
 TEST(Game, AShotSoundsItsToneForAFrameAndClimbsFromTheShooter)
 {
-    const ScenarioRun run = runScenario(
-        "wait 300\nmove 100 192\nwait 300\ndump placed.json\npress left\nwait 15\ndump flying.json\nwait 40\n"
-        "dump higher.json\nrelease left\nwait 100\n",
-        withFiles());
+    const ScenarioRun run = runScenario(kPlay +
+                                            "move 100 192\nwait 300\ndump placed.json\npress left\nwait 15\n"
+                                            "dump flying.json\nwait 40\ndump higher.json\nrelease left\nwait 100\n",
+                                        withFiles());
     ASSERT_EQ(run.exitStatus, 0);
     const nlohmann::json placed = run.dump("placed.json")["game"];
     ASSERT_EQ(placed["shooterX"], 100);
@@ -147,7 +152,7 @@ TEST(Game, AShotSoundsItsToneForAFrameAndClimbsFromTheShooter)
     const std::vector<SoundEvent> events = soundEvents(run);
     int tones = 0;
     for (size_t i = 0; i + 1 < events.size(); ++i) {
-        if (events[i].hz != 300 || events[i].ms < 600) continue;
+        if (events[i].hz != 300) continue;
         ++tones;
         EXPECT_EQ(events[i + 1].hz, 0u);
         EXPECT_LT(events[i + 1].ms - events[i].ms, 11.0) << "within a frame";
@@ -158,7 +163,7 @@ TEST(Game, AShotSoundsItsToneForAFrameAndClimbsFromTheShooter)
 TEST(Game, TheRightButtonPausesUntilItIsPressedAgain)
 {
     const ScenarioRun run = runScenario(
-        "wait 500\ndump running.json\npress right\nwait 1000\ndump held.json\nrelease right\nwait 1000\n"
+        kPlay + "wait 200\ndump running.json\npress right\nwait 1000\ndump held.json\nrelease right\nwait 1000\n"
         "dump released.json\npress right\nwait 100\nrelease right\nwait 100\ndump resuming.json\nwait 1000\n"
         "dump resumed.json\n",
         withFiles());
@@ -174,13 +179,15 @@ TEST(Game, TheRightButtonPausesUntilItIsPressedAgain)
 TEST(Game, EscapeEndsTheGameWhichThenWaitsForAKeyBeforeTheCredits)
 {
     const ScenarioRun run = runScenario(
-        "wait 500\nkey esc\nwait 500\ndump over.json\nscreenshot over.png\nkey x\nwait 500\n", withFiles());
+        kPlay + "wait 200\nkey esc\nwait 500\ndump over.json\nkey x\nwait 300\ndump menu.json\n" + kLeave,
+        withFiles());
     ASSERT_EQ(run.exitStatus, 0);
     const nlohmann::json over = run.dump("over.json");
     EXPECT_EQ(over["videoMode"], 0x13) << "still on the playfield, waiting for the key";
     EXPECT_EQ(over["game"]["lifeRunning"], 0);
     EXPECT_EQ(over["game"]["playersLeft"], 0);
     EXPECT_EQ(over["mouse"]["shown"], false);
+    EXPECT_EQ(run.dump("menu.json")["mouse"]["shown"], true) << "back at the menu after the key";
     EXPECT_THAT(run.stdoutText, ::testing::HasSubstr("T a n g l e r o o"));
     EXPECT_THAT(run.stdoutText, ::testing::HasSubstr("The Tangleroo developers"));
     EXPECT_THAT(run.stdoutText, ::testing::HasSubstr("README"));
@@ -188,7 +195,7 @@ TEST(Game, EscapeEndsTheGameWhichThenWaitsForAKeyBeforeTheCredits)
 
 TEST(Game, TheCreditsLeaveThePromptOnRowTwelve)
 {
-    const ScenarioRun run = runScenario("wait 300\nkey esc\nwait 100\nkey enter\nwait 300\n", withFiles());
+    const ScenarioRun run = runScenario(kPlay + "key esc\nwait 100\nkey enter\n" + kLeave, withFiles());
     ASSERT_EQ(run.exitStatus, 0);
     std::vector<std::string> rows;
     size_t start = 0;
