@@ -154,6 +154,12 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_
 
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+        // SDL can only block on the events of a window that is shown; for a hidden one it
+        // would poll every millisecond, so then the host sleeps to the deadline instead.
+        if ((SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) != 0) {
+            realTime_.waitFor(until);
+            return resume(until);
+        }
         const auto wait =
             std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(until) - RealTime::Clock::now());
         if (wait.count() <= 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count())) == 0) {
