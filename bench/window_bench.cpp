@@ -35,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-fs::path freshDirectoryWithThePicture() {
+fs::path freshDirectoryWithThePicture()
+{
     std::string pattern = (fs::temp_directory_path() / "tangleroo-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary directory");
@@ -44,11 +45,13 @@ fs::path freshDirectoryWithThePicture() {
     return pattern;
 }
 
-bool showsAPicture(const tangleroo::testing::Capture& shot) {
+bool showsAPicture(const tangleroo::testing::Capture& shot)
+{
     return shot.width > 0 && std::any_of(shot.rgb.begin(), shot.rgb.end(), [](uint8_t c) { return c != 0; });
 }
 
-void BM_StartToTitlePicture(benchmark::State& state) {
+void BM_StartToTitlePicture(benchmark::State& state)
+{
     tangleroo::testing::XSession x;
     const fs::path directory = freshDirectoryWithThePicture();
     std::vector<std::string> environment;
@@ -114,24 +117,28 @@ public:
     explicit WatchingHost(host::Host& inner) : inner_(inner) {}
 
     int64_t calendarEpochSeconds() const override { return inner_.calendarEpochSeconds(); }
-    uint64_t sync(pc::Machine& machine, uint64_t now_us) override {
+    uint64_t sync(pc::Machine& machine, uint64_t now_us) override
+    {
         watch(now_us);
         if (!lives_.empty() && Clock::now() - lives_.front().front().real > kPlay) {
             throw pc::ProgramExit{0};
         }
         return inner_.sync(machine, now_us);
     }
-    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override {
+    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override
+    {
         return inner_.idle(machine, now_us, deadline_us);
     }
-    void speakerChanged(uint64_t time_us, const host::SpeakerState& state) override {
+    void speakerChanged(uint64_t time_us, const host::SpeakerState& state) override
+    {
         inner_.speakerChanged(time_us, state);
     }
 
     const std::vector<Life>& lives() const { return lives_; }
 
 private:
-    void watch(uint64_t now_us) {
+    void watch(uint64_t now_us)
+    {
         const bool playing = tangleroo::world.lifeRunning != 0;
         const Sample now{tangleroo::framesThisGame, now_us, Clock::now()};
         if (playing && !wasPlaying_) {
@@ -148,7 +155,8 @@ private:
     bool wasPlaying_ = false;
 };
 
-double processSeconds() {
+double processSeconds()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -156,7 +164,8 @@ double processSeconds() {
 
 // Plays: Play on the menu, then sweeps from side to side with the fire button held, and
 // again in every new game, until it is stopped.
-pid_t startPlayer(const std::string& display) {
+pid_t startPlayer(const std::string& display)
+{
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
@@ -175,7 +184,8 @@ pid_t startPlayer(const std::string& display) {
     return child;
 }
 
-void BM_PacingInAMinuteOfPlay(benchmark::State& state) {
+void BM_PacingInAMinuteOfPlay(benchmark::State& state)
+{
     tangleroo::testing::XSession x;
     const fs::path directory = freshDirectoryWithThePicture();
     const auto previous = fs::current_path();
@@ -226,7 +236,8 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state) {
                 return s.pc_us >= life.front().pc_us + WatchingHost::kSettle_us;
             });
             for (auto a = life.begin(); a != life.end(); ++a) {
-                const auto b = std::find_if(a, life.end(), [&](const auto& s) { return s.pc_us >= a->pc_us + kTick_us; });
+                const auto b =
+                    std::find_if(a, life.end(), [&](const auto& s) { return s.pc_us >= a->pc_us + kTick_us; });
                 if (b != life.end()) {
                     busiestTick = std::max(busiestTick, perTick(*a, *b, false));
                 }

@@ -51,7 +51,7 @@ private:
     bool systemCursorShown_ = true;
     unsigned swallowedButtons_ = 0;  // buttons whose press took the pointer back
     unsigned buttonsDown_ = 0;       // as the driver was told
-    double restX_ = 0.0;  // the fractions of mickeys not sent yet
+    double restX_ = 0.0;             // the fractions of mickeys not sent yet
     double restY_ = 0.0;
 };
 

@@ -49,8 +49,8 @@ private:
     bool attachSurface();
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;        // the window's, owned by SDL
-    SDL_Surface* intermediate_ = nullptr;   // ours, when the window's pixels are not 32-bit
+    SDL_Surface* surface_ = nullptr;       // the window's, owned by SDL
+    SDL_Surface* intermediate_ = nullptr;  // ours, when the window's pixels are not 32-bit
     bool surfaceStale_ = true;
     PictureGeometry geometry_;
     FramePresenter presenter_;

@@ -24,7 +24,8 @@ using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
 using tangleroo::testing::zeroCrossingHz;
 
-int oneTone() {
+int oneTone()
+{
     pc::delay(300);
     pc::sound(440);
     pc::delay(1000);
@@ -33,7 +34,8 @@ int oneTone() {
     return 0;
 }
 
-std::vector<float> readFloats(const std::filesystem::path& path) {
+std::vector<float> readFloats(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<float> samples(bytes.size() / sizeof(float));
@@ -41,7 +43,8 @@ std::vector<float> readFloats(const std::filesystem::path& path) {
     return samples;
 }
 
-TEST(WindowSound, AToneReachesTheAudioDeviceAtThePitsFrequency) {
+TEST(WindowSound, AToneReachesTheAudioDeviceAtThePitsFrequency)
+{
     XSession x;
     WindowRunSetup setup;
     setup.display = x.displayName();

@@ -26,7 +26,8 @@ struct Capture {
     int height = 0;
     std::vector<uint8_t> rgb;  // 3 bytes a pixel
 
-    std::array<uint8_t, 3> at(int x, int y) const {
+    std::array<uint8_t, 3> at(int x, int y) const
+    {
         const size_t i = (static_cast<size_t>(y) * width + x) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
