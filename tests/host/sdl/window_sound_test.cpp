@@ -58,12 +58,12 @@ TEST(WindowSound, AToneReachesTheAudioDeviceAtThePitsFrequency)
     const std::vector<float> samples = readFloats(run.directory() / "sound.raw");
     constexpr int kRate = host::sdl::AudioOutput::kSampleRateHz;
     const auto tone = audibleSpan(samples, 0.05f);
-    ASSERT_TRUE(tone.found) << samples.size() << " samples, all silent";
+    ASSERT_TRUE(tone.found) << samples.size() << " samples, all silent; " << run.errors();
     // The disk driver's pacing is only roughly real time, and on a loaded machine its thread
     // may stall long enough for the playback to skip ahead, so the length is only roughly 1 s;
     // the exact lengths are the playback's own tests.
     const double seconds = static_cast<double>(tone.last - tone.first) / kRate;
-    EXPECT_NEAR(seconds, 1.0, 0.3);
+    EXPECT_NEAR(seconds, 1.0, 0.3) << "from sample " << tone.first << " of " << samples.size() << "; " << run.errors();
     // sound(440) is divisor 2711: 1193182 / 2711 = 440.126 Hz.
     const size_t margin = kRate / 10;
     EXPECT_NEAR(zeroCrossingHz(samples, tone.first + margin, tone.last - margin, kRate), 1193182.0 / 2711, 0.01);
