@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "host/sdl/screenshot_file.h"
 
@@ -67,19 +68,22 @@ std::optional<std::string> startVideo()
 
 }  // namespace
 
-Window::Window(SDL_Window* window) : window_(window) {}
+Window::Window(SDL_Window* window, std::ostream& log) : window_(window), log_(log) {}
 
 std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log)
 {
-    // The window's own surface: on X11 a shared-memory image, the cheapest way to the
-    // screen when only parts of it change; SDL would otherwise go through a renderer.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (const auto failure = startVideo()) {
         log << "tangleroo: " << *failure << ".\n"
             << "To run without a window, use: tangleroo --headless SCRIPT\n";
         SDL_Quit();
         return nullptr;
+    }
+    // On X11 the window's own surface is a shared-memory image, the cheapest way to the
+    // screen when only parts of it change; SDL would otherwise put a renderer in between.
+    // Other drivers have no surface of their own and need SDL's.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     int scale = options.scale;
     if (scale == 0) {
@@ -100,7 +104,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log)
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
-    return std::unique_ptr<Window>(new Window(window));
+    return std::unique_ptr<Window>(new Window(window, log));
 }
 
 Window::~Window()
@@ -127,6 +131,10 @@ bool Window::attachSurface()
 {
     surface_ = SDL_GetWindowSurface(window_);
     if (surface_ == nullptr) {
+        if (!surfaceFailureTold_) {
+            surfaceFailureTold_ = true;
+            log_ << "tangleroo: cannot draw into the window (" << SDL_GetError() << ")\n";
+        }
         return false;
     }
     if (intermediate_ != nullptr) {
