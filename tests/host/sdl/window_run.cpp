@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,8 @@ WindowRun::WindowRun(const WindowRunSetup& setup, const std::function<int()>& pr
         throw std::runtime_error("cannot start the window's process");
     }
     if (child_ == 0) {
+        // The window goes with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         runChild(setup, program, root_, directory_);
     }
 }
