@@ -42,22 +42,8 @@ void untouchableShooter()
 // A game's set-up and a life's start, as runGame makes them.
 void startPlay()
 {
-    setVideoMode(pc::kModeGraphics);
-    clearPalette();
-    buildGamePalette();
-    loadPalette();
-    mushroomField.newField();
-    world.playersLeft = settings.numPlayers;
-    world.level = settings.difficultyLevel;
-    setCountsForLevel();
-    world.score = 0;
-    world.bonusPoints = 0;
-    world.lifeRunning = 1;
-    showPlayfield();
-    resetCreatures();
-    resetMillipede();
-    drawSpareShooters();
-    resetShooter();
+    setUpGame();
+    startLife();
 }
 
 // From the level given: its counts say how many creatures take part.

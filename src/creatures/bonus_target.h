@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "creatures/mirrored_image.h"
+#include "display/image_transforms.h"
 
 namespace tangleroo {
 

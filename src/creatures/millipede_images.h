@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "display/image_transforms.h"
+
 namespace tangleroo {
 
 constexpr int kSegmentSize = 8;
@@ -48,40 +50,17 @@ constexpr SegmentImage kDownLeft = {
     0x00, 0x17, 0x90, 0x00, 0x2b, 0x2b, 0x00, 0x00,
 };
 
-constexpr SegmentImage mirroredLeftToRight(const SegmentImage& image)
-{
-    SegmentImage result{};
-    for (int row = 0; row < kSegmentSize; ++row) {
-        for (int column = 0; column < kSegmentSize; ++column) {
-            result[row * kSegmentSize + column] =
-                image[row * kSegmentSize + (kSegmentSize - 1 - column)];
-        }
-    }
-    return result;
-}
-
-constexpr SegmentImage upsideDown(const SegmentImage& image)
-{
-    SegmentImage result{};
-    for (int row = 0; row < kSegmentSize; ++row) {
-        for (int column = 0; column < kSegmentSize; ++column) {
-            result[row * kSegmentSize + column] =
-                image[(kSegmentSize - 1 - row) * kSegmentSize + column];
-        }
-    }
-    return result;
-}
-
 }  // namespace segment_images
 
 // Indexed by SegmentFacing.
 constexpr std::array<SegmentImage, kFacingCount> SegmentImages = {
-    segment_images::mirroredLeftToRight(segment_images::kRightFacing),
+    mirroredImage<kSegmentSize, kSegmentSize>(segment_images::kRightFacing),
     segment_images::kRightFacing,
     segment_images::kDownLeft,
-    segment_images::mirroredLeftToRight(segment_images::kDownLeft),
-    segment_images::upsideDown(segment_images::kDownLeft),
-    segment_images::upsideDown(segment_images::mirroredLeftToRight(segment_images::kDownLeft)),
+    mirroredImage<kSegmentSize, kSegmentSize>(segment_images::kDownLeft),
+    upsideDownImage<kSegmentSize, kSegmentSize>(segment_images::kDownLeft),
+    upsideDownImage<kSegmentSize, kSegmentSize>(
+        mirroredImage<kSegmentSize, kSegmentSize>(segment_images::kDownLeft)),
 };
 
 }  // namespace tangleroo

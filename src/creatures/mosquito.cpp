@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/image_transforms.h"
 #include "display/sprite.h"
 #include "shell/json_writer.h"
 #include "shell/random.h"
@@ -28,18 +29,7 @@ constexpr MosquitoImage kFlyingLeft = {
 };
 // clang-format on
 
-constexpr MosquitoImage mirrored(const MosquitoImage& image)
-{
-    MosquitoImage result{};
-    for (int j = 0; j < kMosquitoSize; ++j) {
-        for (int i = 0; i < kMosquitoSize; ++i) {
-            result[j * kMosquitoSize + i] = image[j * kMosquitoSize + kMosquitoSize - 1 - i];
-        }
-    }
-    return result;
-}
-
-constexpr MosquitoImage kFlyingRight = mirrored(kFlyingLeft);
+constexpr MosquitoImage kFlyingRight = mirroredImage<kMosquitoSize, kMosquitoSize>(kFlyingLeft);
 
 constexpr int16_t kRightTurn = 311;
 constexpr int16_t kGoneY = 200;  // left at the bottom

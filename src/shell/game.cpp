@@ -56,18 +56,6 @@ void drawStatusTexts()
     pc::printf("Lvl:%i", world.level);
 }
 
-void startLife()
-{
-    world.lifeRunning = 1;
-    reseedRandom();
-    showPlayfield();
-    resetCreatures();
-    resetMillipede();
-    drawSpareShooters();
-    drawStatusTexts();
-    resetShooter();
-    pacer.calibrate();
-}
 
 bool playedByDefaultRules()
 {
@@ -105,7 +93,7 @@ void resetShooter()
     world.shooterHit = 0;
 }
 
-void runGame()
+void setUpGame()
 {
     setVideoMode(pc::kModeGraphics);
     clearPalette();
@@ -121,6 +109,24 @@ void runGame()
     world.soundTimer = 1;  // the first frame silences the speaker
     framesThisGame = 0;
     pc::flushStdin();
+}
+
+void startLife()
+{
+    world.lifeRunning = 1;
+    reseedRandom();
+    showPlayfield();
+    resetCreatures();
+    resetMillipede();
+    drawSpareShooters();
+    drawStatusTexts();
+    resetShooter();
+    pacer.calibrate();
+}
+
+void runGame()
+{
+    setUpGame();
 
     // Every update after a death in the same frame still runs, so two creatures touching the
     // shooter in one frame take two shooters; the last life may leave the count below 0.

@@ -7,6 +7,11 @@ namespace tangleroo {
 class FramePacer;
 
 void runGame();
+// The game's set-up: a new field, the shooters, the level and its counts, the score.
+void setUpGame();
+// A life's start: the playfield shown, the creatures and the millipede's wave reset, the
+// status line, the shooter and the mouse, and the pacing calibrated.
+void startLife();
 // At every life start, each entry that takes part of seven tables (the millipede has its
 // own wave reset).
 void resetCreatures();

@@ -9,14 +9,13 @@
 #include "host/headless/command_line.h"
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
+#include "support/temporary_directory.h"
 
 namespace tangleroo::testing {
 
 HeadlessDirectory::HeadlessDirectory()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tangleroo-headless-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
+    path_ = makeTemporaryDirectory("tangleroo-headless");
 }
 
 HeadlessDirectory::~HeadlessDirectory()

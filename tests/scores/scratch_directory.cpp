@@ -6,17 +6,15 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "support/temporary_directory.h"
+
 namespace tangleroo::testing {
 
 namespace fs = std::filesystem;
 
-ScratchDirectory::ScratchDirectory() : previous_(fs::current_path())
+ScratchDirectory::ScratchDirectory()
+    : previous_(fs::current_path()), path_(makeTemporaryDirectory("tangleroo-test"))
 {
-    std::string pattern = (fs::temp_directory_path() / "tangleroo-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a scratch directory");
-    }
-    path_ = pattern;
     fs::current_path(path_);
 }
 

@@ -1,5 +1,7 @@
 #include "support/scenario.h"
 
+#include "support/temporary_directory.h"
+
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
@@ -39,13 +41,6 @@ void writeWhole(const fs::path& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
     if (!out) throw std::runtime_error("cannot write '" + path.string() + "'");
-}
-
-fs::path makeTemporaryDirectory()
-{
-    std::string pattern = (fs::temp_directory_path() / "tangleroo-scenario-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-    return pattern;
 }
 
 int runProgram(const std::vector<std::string>& args, const fs::path& directory, const fs::path& out,
@@ -98,7 +93,7 @@ fs::path fixture(const std::string& relative)
 ScenarioRun runScenario(const std::string& script, const ScenarioOptions& options)
 {
     ScenarioRun run;
-    run.root_ = makeTemporaryDirectory();
+    run.root_ = makeTemporaryDirectory("tangleroo-scenario");
     run.directory_ = run.root_ / "run";
     fs::create_directory(run.directory_);
     for (const fs::path& file : options.files) fs::copy_file(file, run.directory_ / file.filename());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_directory.h"
 #include "tools/picture_conversion.h"
 #include "tools/picture_encoder.h"
 #include "tools/png_file.h"
@@ -42,11 +43,7 @@ class PictureTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory_ =
-            fs::temp_directory_path() /
-            ("tangleroo-picture-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
+        directory_ = tangleroo::testing::makeTemporaryDirectory("tangleroo-picture");
     }
     void TearDown() override { fs::remove_all(directory_); }
 

@@ -4,7 +4,8 @@ namespace host::sdl {
 
 AudioOutput::AudioOutput(const RealTime& realTime) : realTime_(realTime), playback_(kSampleRateHz, queue_) {}
 
-std::unique_ptr<AudioOutput> AudioOutput::open(const RealTime& realTime, std::ostream& log) {
+std::unique_ptr<AudioOutput> AudioOutput::open(const RealTime& realTime, std::ostream& log)
+{
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log << "tangleroo: no sound (" << SDL_GetError() << "); playing silently\n";
         return nullptr;
@@ -29,22 +30,24 @@ std::unique_ptr<AudioOutput> AudioOutput::open(const RealTime& realTime, std::os
     return output;
 }
 
-AudioOutput::~AudioOutput() {
+AudioOutput::~AudioOutput()
+{
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioOutput::speakerChanged(uint64_t time_us, const SpeakerState& state) {
+void AudioOutput::speakerChanged(uint64_t time_us, const SpeakerState& state)
+{
     queue_.push(SpeakerEvent{time_us, state.divisor, state.on});
 }
 
-void AudioOutput::callback(void* self, Uint8* stream, int length) {
+void AudioOutput::callback(void* self, Uint8* stream, int length)
+{
     auto& output = *static_cast<AudioOutput*>(self);
     const double target_us =
-        static_cast<double>(RealTime::steadyNanoseconds() - output.realTime_.anchorNanoseconds()) / 1000.0 -
-        kDelay_us;
+        static_cast<double>(RealTime::steadyNanoseconds() - output.realTime_.anchorNanoseconds()) / 1000.0 - kDelay_us;
     output.playback_.render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)), target_us);
 }
 

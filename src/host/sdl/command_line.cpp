@@ -14,7 +14,8 @@ constexpr double kLeastSensitivity = 0.05;
 constexpr double kMostSensitivity = 20.0;
 
 template <typename Number>
-bool parseNumber(const std::string& text, Number& value) {
+bool parseNumber(const std::string& text, Number& value)
+{
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc{} && stop == end;
@@ -22,7 +23,8 @@ bool parseNumber(const std::string& text, Number& value) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
+CommandLine parseCommandLine(const std::vector<std::string>& args)
+{
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

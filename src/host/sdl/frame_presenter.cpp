@@ -4,7 +4,8 @@
 
 namespace host::sdl {
 
-void FramePresenter::setTarget(uint32_t* pixels, int pitchPixels, const Rect& picture, const PixelLayout& layout) {
+void FramePresenter::setTarget(uint32_t* pixels, int pitchPixels, const Rect& picture, const PixelLayout& layout)
+{
     target_ = pixels;
     pitch_ = pitchPixels;
     rect_ = picture;
@@ -12,7 +13,8 @@ void FramePresenter::setTarget(uint32_t* pixels, int pitchPixels, const Rect& pi
     whole_ = true;
 }
 
-void FramePresenter::findChanges(const pc::Picture& picture) {
+void FramePresenter::findChanges(const pc::Picture& picture)
+{
     changes_.clear();
     const int width = picture.width;
     const bool whole = whole_ || width != width_ || picture.height != height_ || palette_ != shownPalette_;
@@ -38,7 +40,8 @@ void FramePresenter::findChanges(const pc::Picture& picture) {
     }
 }
 
-void FramePresenter::present(const pc::Picture& picture, std::vector<Rect>& changed) {
+void FramePresenter::present(const pc::Picture& picture, std::vector<Rect>& changed)
+{
     if (target_ == nullptr || picture.width <= 0 || picture.height <= 0) {
         return;
     }
@@ -60,8 +63,7 @@ void FramePresenter::present(const pc::Picture& picture, std::vector<Rect>& chan
         scaler_.configure(picture.width, picture.height, rect_.width, rect_.height);
     }
     const size_t firstChanged = changed.size();
-    scaler_.scale(source_.data(), changes_, target_ + static_cast<size_t>(rect_.y) * pitch_ + rect_.x, pitch_,
-                  changed);
+    scaler_.scale(source_.data(), changes_, target_ + static_cast<size_t>(rect_.y) * pitch_ + rect_.x, pitch_, changed);
     for (size_t i = firstChanged; i < changed.size(); ++i) {
         changed[i].x += rect_.x;
         changed[i].y += rect_.y;

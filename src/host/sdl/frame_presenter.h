@@ -20,7 +20,8 @@ struct PixelLayout {
     int blueShift = 0;
     uint32_t opaque = 0;  // bits that must be set (an alpha channel)
 
-    uint32_t pack(const pc::Rgb8& c) const {
+    uint32_t pack(const pc::Rgb8& c) const
+    {
         return opaque | static_cast<uint32_t>(c.r) << redShift | static_cast<uint32_t>(c.g) << greenShift |
                static_cast<uint32_t>(c.b) << blueShift;
     }

@@ -4,13 +4,15 @@
 
 namespace host::sdl {
 
-void KeyInput::press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t now_us) {
+void KeyInput::press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t now_us)
+{
     machine.pressKey(key);
     typematic_.press(key, now_us);
     heldScancode_ = scancode;
 }
 
-WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us) {
+WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us)
+{
     if (event.type == SDL_KEYUP) {
         if (event.key.keysym.scancode == heldScancode_) {
             releaseAll();
@@ -52,13 +54,15 @@ WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_
     return WindowKey::None;
 }
 
-void KeyInput::deliverRepeats(pc::Machine& machine, uint64_t now_us) {
+void KeyInput::deliverRepeats(pc::Machine& machine, uint64_t now_us)
+{
     while (const auto key = typematic_.takeRepeat(now_us)) {
         machine.pressKey(*key);
     }
 }
 
-void KeyInput::releaseAll() {
+void KeyInput::releaseAll()
+{
     typematic_.release();
     heldScancode_ = SDL_SCANCODE_UNKNOWN;
 }

@@ -45,7 +45,8 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kTab = 9;
 
 // Decodes one code point; returns 0xFFFD for a malformed sequence, stepping past one byte.
-char32_t nextCodePoint(std::string_view text, size_t& at) {
+char32_t nextCodePoint(std::string_view text, size_t& at)
+{
     const auto lead = static_cast<unsigned char>(text[at++]);
     if (lead < 0x80) {
         return lead;
@@ -73,7 +74,8 @@ char32_t nextCodePoint(std::string_view text, size_t& at) {
     return value;
 }
 
-std::optional<uint8_t> codeFor(char32_t c) {
+std::optional<uint8_t> codeFor(char32_t c)
+{
     // Printable ASCII is itself; below it are control characters, never typed as text.
     if (c >= 0x20 && c < 0x7F) {
         return static_cast<uint8_t>(c);
@@ -88,21 +90,17 @@ std::optional<uint8_t> codeFor(char32_t c) {
 
 }  // namespace
 
-std::optional<pc::KeyPress> keyPressFor(const SDL_Keysym& key) {
+std::optional<pc::KeyPress> keyPressFor(const SDL_Keysym& key)
+{
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     const bool numLock = (key.mod & KMOD_NUM) != 0;
     switch (key.sym) {
-    case SDLK_ESCAPE:
-        return pc::KeyPress{kEscape, 0};
+    case SDLK_ESCAPE: return pc::KeyPress{kEscape, 0};
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return pc::KeyPress{kEnter, 0};
-    case SDLK_BACKSPACE:
-        return pc::KeyPress{kBackspace, 0};
-    case SDLK_TAB:
-        return pc::KeyPress{kTab, 0};
-    default:
-        break;
+    case SDLK_KP_ENTER: return pc::KeyPress{kEnter, 0};
+    case SDLK_BACKSPACE: return pc::KeyPress{kBackspace, 0};
+    case SDLK_TAB: return pc::KeyPress{kTab, 0};
+    default: break;
     }
     if (ctrl && key.sym >= SDLK_a && key.sym <= SDLK_z) {
         return pc::KeyPress{static_cast<uint8_t>(key.sym - SDLK_a + 1), 0};
@@ -115,7 +113,8 @@ std::optional<pc::KeyPress> keyPressFor(const SDL_Keysym& key) {
     return std::nullopt;
 }
 
-std::vector<uint8_t> codePage437Codes(std::string_view utf8) {
+std::vector<uint8_t> codePage437Codes(std::string_view utf8)
+{
     std::vector<uint8_t> codes;
     size_t at = 0;
     while (at < utf8.size()) {

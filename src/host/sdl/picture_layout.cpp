@@ -4,7 +4,8 @@
 
 namespace host::sdl {
 
-Rect pictureRect(int windowWidth, int windowHeight) {
+Rect pictureRect(int windowWidth, int windowHeight)
+{
     Rect rect;
     if (windowWidth * kBaseHeight <= windowHeight * kBaseWidth) {
         rect.width = windowWidth;
@@ -18,12 +19,14 @@ Rect pictureRect(int windowWidth, int windowHeight) {
     return rect;
 }
 
-int firstWindowScale(int desktopWidth, int desktopHeight) {
+int firstWindowScale(int desktopWidth, int desktopHeight)
+{
     const int fits = std::min(desktopWidth * 4 / 5 / kBaseWidth, desktopHeight * 4 / 5 / kBaseHeight);
     return std::max(fits, kMinimumWindowWidth / kBaseWidth);
 }
 
-SourcePixel sourcePixelAt(const Rect& picture, int sourceWidth, int sourceHeight, int x, int y) {
+SourcePixel sourcePixelAt(const Rect& picture, int sourceWidth, int sourceHeight, int x, int y)
+{
     if (picture.width <= 0 || picture.height <= 0) {
         return {};
     }
@@ -34,7 +37,8 @@ SourcePixel sourcePixelAt(const Rect& picture, int sourceWidth, int sourceHeight
     return {scale(x - picture.x, picture.width, sourceWidth), scale(y - picture.y, picture.height, sourceHeight)};
 }
 
-bool contains(const Rect& rect, int x, int y) {
+bool contains(const Rect& rect, int x, int y)
+{
     return x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height;
 }
 

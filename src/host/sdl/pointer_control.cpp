@@ -4,20 +4,18 @@
 
 namespace host::sdl {
 
-int PointerControl::pcButton(Uint8 sdlButton) {
+int PointerControl::pcButton(Uint8 sdlButton)
+{
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-        return 0;
-    case SDL_BUTTON_RIGHT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
-    default:
-        return -1;
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
     }
 }
 
-void PointerControl::setCaptured(bool captured) {
+void PointerControl::setCaptured(bool captured)
+{
     if (captured == captured_) {
         return;
     }
@@ -27,7 +25,8 @@ void PointerControl::setCaptured(bool captured) {
     restY_ = 0.0;
 }
 
-void PointerControl::pointAt(pc::Machine& machine, const PictureGeometry& picture, int x, int y) {
+void PointerControl::pointAt(pc::Machine& machine, const PictureGeometry& picture, int x, int y)
+{
     const bool over = contains(picture.rect, x, y);
     if (over == systemCursorShown_) {
         systemCursorShown_ = !over;
@@ -37,7 +36,8 @@ void PointerControl::pointAt(pc::Machine& machine, const PictureGeometry& pictur
     machine.pointMouseAt(pixel.x, pixel.y);
 }
 
-void PointerControl::releaseButtons(pc::Machine& machine) {
+void PointerControl::releaseButtons(pc::Machine& machine)
+{
     for (int button = 0; button < 3; ++button) {
         if ((buttonsDown_ & (1u << button)) != 0) {
             machine.setMouseButton(button, false);
@@ -46,7 +46,8 @@ void PointerControl::releaseButtons(pc::Machine& machine) {
     buttonsDown_ = 0;
 }
 
-void PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const PictureGeometry& picture) {
+bool PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const PictureGeometry& picture)
+{
     switch (event.type) {
     case SDL_MOUSEMOTION:
         if (captured_) {
@@ -67,20 +68,20 @@ void PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const 
     case SDL_MOUSEBUTTONUP: {
         const int button = pcButton(event.button.button);
         if (button < 0) {
-            break;
+            return false;
         }
         const unsigned bit = 1u << button;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         if (!down && (swallowedButtons_ & bit) != 0) {
             swallowedButtons_ &= ~bit;
-            break;
+            return false;
         }
         if (down && !cursorShown_ && !captured_) {
             // The click that takes the pointer back is the window's.
             releasedByUser_ = false;
             swallowedButtons_ |= bit;
             setCaptured(wantsCapture());
-            break;
+            return false;
         }
         if (cursorShown_) {
             pointAt(machine, picture, event.button.x, event.button.y);
@@ -91,14 +92,15 @@ void PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const 
             buttonsDown_ &= ~bit;
         }
         machine.setMouseButton(button, down);
-        break;
+        return true;
     }
-    default:
-        break;
+    default: break;
     }
+    return false;
 }
 
-void PointerControl::update(pc::Machine& machine, SDL_Window* window, const PictureGeometry& picture) {
+void PointerControl::update(pc::Machine& machine, SDL_Window* window, const PictureGeometry& picture)
+{
     const bool shown = machine.mouse().cursorShown();
     if (shown != cursorShown_) {
         cursorShown_ = shown;
@@ -122,7 +124,8 @@ void PointerControl::update(pc::Machine& machine, SDL_Window* window, const Pict
     }
 }
 
-void PointerControl::release(pc::Machine& machine) {
+void PointerControl::release(pc::Machine& machine)
+{
     if (!captured_) {
         return;
     }
@@ -131,7 +134,8 @@ void PointerControl::release(pc::Machine& machine) {
     releaseButtons(machine);
 }
 
-void PointerControl::focusChanged(pc::Machine& machine, bool focused) {
+void PointerControl::focusChanged(pc::Machine& machine, bool focused)
+{
     focused_ = focused;
     if (!focused) {
         releasedByUser_ = true;

@@ -27,7 +27,9 @@ class PointerControl {
 public:
     explicit PointerControl(double sensitivity) : sensitivity_(sensitivity) {}
 
-    void handle(const SDL_Event& event, pc::Machine& machine, const PictureGeometry& picture);
+    // Returns true when a button went down or up for the driver: the program must get the
+    // chance to see that before the next event, or a quick click would come and go unseen.
+    bool handle(const SDL_Event& event, pc::Machine& machine, const PictureGeometry& picture);
     // Follows the driver's cursor being shown or hidden and the window's focus.
     void update(pc::Machine& machine, SDL_Window* window, const PictureGeometry& picture);
     // Ctrl+F10.
@@ -49,7 +51,7 @@ private:
     bool systemCursorShown_ = true;
     unsigned swallowedButtons_ = 0;  // buttons whose press took the pointer back
     unsigned buttonsDown_ = 0;       // as the driver was told
-    double restX_ = 0.0;  // the fractions of mickeys not sent yet
+    double restX_ = 0.0;             // the fractions of mickeys not sent yet
     double restY_ = 0.0;
 };
 

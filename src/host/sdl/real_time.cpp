@@ -4,29 +4,34 @@
 
 namespace host::sdl {
 
-int64_t RealTime::steadyNanoseconds() {
+int64_t RealTime::steadyNanoseconds()
+{
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
 void RealTime::start() { anchor_ns_.store(steadyNanoseconds(), std::memory_order_release); }
 
 namespace {
-RealTime::Clock::time_point timePointOf(int64_t steady_ns) {
+RealTime::Clock::time_point timePointOf(int64_t steady_ns)
+{
     return RealTime::Clock::time_point(
         std::chrono::duration_cast<RealTime::Clock::duration>(std::chrono::nanoseconds(steady_ns)));
 }
 }  // namespace
 
-RealTime::Clock::time_point RealTime::dueAt(uint64_t pc_us) const {
+RealTime::Clock::time_point RealTime::dueAt(uint64_t pc_us) const
+{
     return timePointOf(anchorNanoseconds() + static_cast<int64_t>(pc_us) * 1000);
 }
 
-uint64_t RealTime::pcNow() const {
+uint64_t RealTime::pcNow() const
+{
     const int64_t elapsed_ns = steadyNanoseconds() - anchorNanoseconds();
     return elapsed_ns > 0 ? static_cast<uint64_t>(elapsed_ns / 1000) : 0;
 }
 
-void RealTime::waitFor(uint64_t pc_us) {
+void RealTime::waitFor(uint64_t pc_us)
+{
     const int64_t due_ns = anchorNanoseconds() + static_cast<int64_t>(pc_us) * 1000;
     const int64_t now_ns = steadyNanoseconds();
     if (due_ns > now_ns) {

@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kMostScreenshots = 9999;
 
-bool writePng(std::FILE* file, const RgbImage& image) {
+bool writePng(std::FILE* file, const RgbImage& image)
+{
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         return false;
@@ -41,7 +42,8 @@ bool writePng(std::FILE* file, const RgbImage& image) {
 enum class Claim { Taken, Named, Failed };
 
 // Gives the finished temporary file `name`, unless a file of that name exists.
-Claim claimName(const char* temporary, const char* name) {
+Claim claimName(const char* temporary, const char* name)
+{
     if (link(temporary, name) == 0) {
         return Claim::Named;
     }
@@ -63,7 +65,8 @@ Claim claimName(const char* temporary, const char* name) {
 
 }  // namespace
 
-SavedScreenshot saveScreenshot(const RgbImage& image) {
+SavedScreenshot saveScreenshot(const RgbImage& image)
+{
     char temporary[] = ".tangleroo-screenshot-XXXXXX";
     const int descriptor = mkstemp(temporary);
     if (descriptor < 0) {

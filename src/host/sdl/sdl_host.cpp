@@ -11,7 +11,8 @@ namespace host::sdl {
 namespace {
 
 // DOS keeps local time: the wall clock's seconds with the zone's offset added.
-int64_t localEpochSeconds() {
+int64_t localEpochSeconds()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -26,9 +27,12 @@ SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::os
       window_(std::move(window)),
       pointer_(options.sensitivity),
       epochSeconds_(localEpochSeconds()),
-      refreshHz_(window_->refreshHz()) {}
+      refreshHz_(window_->refreshHz())
+{
+}
 
-std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::ostream& log) {
+std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::ostream& log)
+{
     std::unique_ptr<Window> window = Window::open(options, log);
     if (!window) {
         return nullptr;
@@ -38,48 +42,36 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::ostream& log
 
 uint64_t SdlHost::presentPeriod_us() const { return 1000000 / static_cast<uint64_t>(refreshHz_); }
 
-void SdlHost::present(const pc::Machine& machine) {
+void SdlHost::present(const pc::Machine& machine)
+{
     pc::Picture picture = pc::visiblePicture(machine);
     pc::composeMouseCursor(machine, picture);
     window_->present(picture);
 }
 
-void SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us) {
+bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us)
+{
     switch (event.type) {
-    case SDL_QUIT:
-        throw pc::ProgramExit{0};
+    case SDL_QUIT: throw pc::ProgramExit{0};
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            window_->sizeChanged();
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            window_->exposed();
-            break;
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            refreshHz_ = window_->refreshHz();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            pointer_.focusChanged(machine, true);
-            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: window_->sizeChanged(); break;
+        case SDL_WINDOWEVENT_EXPOSED: window_->exposed(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshHz_ = window_->refreshHz(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: pointer_.focusChanged(machine, true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pointer_.focusChanged(machine, false);
             keys_.releaseAll();
             break;
-        default:
-            break;
+        default: break;
         }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
         switch (keys_.handle(event, machine, now_us)) {
-        case WindowKey::ToggleFullscreen:
-            window_->toggleFullscreen();
-            break;
-        case WindowKey::ReleasePointer:
-            pointer_.release(machine);
-            break;
+        case WindowKey::ToggleFullscreen: window_->toggleFullscreen(); break;
+        case WindowKey::ReleasePointer: pointer_.release(machine); break;
         case WindowKey::Screenshot: {
             const std::string name = window_->saveScreenshot(log_);
             if (!name.empty()) {
@@ -87,31 +79,36 @@ void SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
             }
             break;
         }
-        case WindowKey::None:
-            break;
+        case WindowKey::None: break;
         }
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        pointer_.handle(event, machine, window_->geometry());
-        break;
-    default:
-        break;
+    case SDL_MOUSEBUTTONUP: return pointer_.handle(event, machine, window_->geometry());
+    default: break;
+    }
+    return false;
+}
+
+void SdlHost::handleWaiting(pc::Machine& machine, uint64_t now_us)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (handle(event, machine, now_us)) {
+            return;
+        }
     }
 }
 
-uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us) {
+uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us)
+{
     if (!started_) {
         started_ = true;
         realTime_.start();
         nextPresent_us_ = now_us;
     }
     realTime_.waitFor(now_us);
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        handle(event, machine, now_us);
-    }
+    handleWaiting(machine, now_us);
     keys_.deliverRepeats(machine, now_us);
     pointer_.update(machine, window_->handle(), window_->geometry());
 
@@ -135,7 +132,8 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us) {
     return deadline;
 }
 
-uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) {
+uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us)
+{
     uint64_t until = deadline_us;
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
         until = std::clamp(*repeat, now_us, deadline_us);
@@ -146,25 +144,26 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_
     };
     const auto eventTime = [&] { return std::clamp(realTime_.pcNow(), now_us, until); };
 
-    SDL_Event event;
-    if (SDL_PollEvent(&event) != 0) {
-        do {
-            handle(event, machine, now_us);
-        } while (SDL_PollEvent(&event) != 0);
-        return resume(eventTime());
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+        // SDL can only block on the events of a window that is shown; for a hidden one it
+        // would poll every millisecond, so then the host sleeps to the deadline instead.
+        if ((SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) != 0) {
+            realTime_.waitFor(until);
+            return resume(until);
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(until) - RealTime::Clock::now());
+        if (wait.count() <= 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count())) == 0) {
+            return resume(until);
+        }
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(until) - RealTime::Clock::now());
-    if (wait.count() > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0) {
-        const uint64_t at_us = eventTime();
-        do {
-            handle(event, machine, at_us);
-        } while (SDL_PollEvent(&event) != 0);
-        return resume(at_us);
-    }
-    return resume(until);
+    const uint64_t at_us = eventTime();
+    handleWaiting(machine, at_us);
+    return resume(at_us);
 }
 
-void SdlHost::speakerChanged(uint64_t time_us, const SpeakerState& state) {
+void SdlHost::speakerChanged(uint64_t time_us, const SpeakerState& state)
+{
     if (audio_) {
         audio_->speakerChanged(time_us, state);
     }

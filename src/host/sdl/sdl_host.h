@@ -36,7 +36,10 @@ private:
     SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log);
 
     // Takes one event to the PC or the window; ends the program when the window closes.
-    void handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us);
+    // Returns true when the program must see the event's effect before the next one.
+    bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us);
+    // Handles the events that are waiting, up to one that the program must see first.
+    void handleWaiting(pc::Machine& machine, uint64_t now_us);
     void present(const pc::Machine& machine);
     uint64_t presentPeriod_us() const;
 

@@ -5,7 +5,8 @@
 
 namespace host::sdl {
 
-void SharpScaler::buildTaps(int sourceCount, int outCount, std::vector<Tap>& taps, std::vector<Reach>& reach) {
+void SharpScaler::buildTaps(int sourceCount, int outCount, std::vector<Tap>& taps, std::vector<Reach>& reach)
+{
     taps.assign(outCount, {});
     reach.assign(sourceCount, Reach{outCount, -1});
     const int64_t s = sourceCount;
@@ -35,7 +36,8 @@ void SharpScaler::buildTaps(int sourceCount, int outCount, std::vector<Tap>& tap
     }
 }
 
-void SharpScaler::configure(int sourceWidth, int sourceHeight, int outWidth, int outHeight) {
+void SharpScaler::configure(int sourceWidth, int sourceHeight, int outWidth, int outHeight)
+{
     sourceWidth_ = sourceWidth;
     sourceHeight_ = sourceHeight;
     outWidth_ = outWidth;
@@ -45,12 +47,14 @@ void SharpScaler::configure(int sourceWidth, int sourceHeight, int outWidth, int
     rowCache_.assign(static_cast<size_t>(sourceHeight) * outWidth, 0);
 }
 
-bool SharpScaler::configuredFor(int sourceWidth, int sourceHeight, int outWidth, int outHeight) const {
+bool SharpScaler::configuredFor(int sourceWidth, int sourceHeight, int outWidth, int outHeight) const
+{
     return sourceWidth == sourceWidth_ && sourceHeight == sourceHeight_ && outWidth == outWidth_ &&
            outHeight == outHeight_;
 }
 
-void SharpScaler::scaleRow(const uint32_t* sourceRow, uint32_t* cacheRow, int firstOut, int lastOut) const {
+void SharpScaler::scaleRow(const uint32_t* sourceRow, uint32_t* cacheRow, int firstOut, int lastOut) const
+{
     for (int o = firstOut; o <= lastOut; ++o) {
         const Tap tap = columnTaps_[o];
         const uint32_t pixel = sourceRow[tap.source];
@@ -59,7 +63,8 @@ void SharpScaler::scaleRow(const uint32_t* sourceRow, uint32_t* cacheRow, int fi
 }
 
 void SharpScaler::scale(const uint32_t* source, const std::vector<RowSpan>& changes, uint32_t* out, int outPitch,
-                        std::vector<Rect>& changed) {
+                        std::vector<Rect>& changed)
+{
     const auto cacheRow = [&](int row) { return rowCache_.data() + static_cast<size_t>(row) * outWidth_; };
     for (const RowSpan& change : changes) {
         scaleRow(source + static_cast<size_t>(change.row) * sourceWidth_, cacheRow(change.row),

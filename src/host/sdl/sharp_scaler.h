@@ -43,7 +43,7 @@ public:
 
 private:
     struct Tap {
-        int source = 0;      // the source pixel of the output pixel
+        int source = 0;       // the source pixel of the output pixel
         uint32_t weight = 0;  // its share in 1/256; the rest comes from source + 1
     };
     struct Reach {
@@ -66,7 +66,8 @@ private:
 };
 
 // The mix of two pixels, `weight` / 256 of the first, channel by channel.
-inline uint32_t mixPixels(uint32_t a, uint32_t b, uint32_t weight) {
+inline uint32_t mixPixels(uint32_t a, uint32_t b, uint32_t weight)
+{
     const uint32_t rest = 256 - weight;
     const uint32_t evens = (((a & 0x00FF00FFu) * weight + (b & 0x00FF00FFu) * rest) >> 8) & 0x00FF00FFu;
     const uint32_t odds = (((a >> 8) & 0x00FF00FFu) * weight + ((b >> 8) & 0x00FF00FFu) * rest) & 0xFF00FF00u;

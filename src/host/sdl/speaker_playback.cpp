@@ -1,5 +1,6 @@
 #include "host/sdl/speaker_playback.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host::sdl {
@@ -11,13 +12,17 @@ constexpr double kDriftSmoothing = 0.05;
 }  // namespace
 
 SpeakerPlayback::SpeakerPlayback(int sampleRateHz, SpeakerQueue& queue)
-    : synth_(sampleRateHz), queue_(queue), usPerSample_(1e6 / sampleRateHz) {}
+    : synth_(sampleRateHz), queue_(queue), usPerSample_(1e6 / sampleRateHz)
+{
+}
 
-void SpeakerPlayback::apply(const SpeakerEvent& event, double atSample) {
+void SpeakerPlayback::apply(const SpeakerEvent& event, double atSample)
+{
     synth_.change(atSample, event.on, event.divisor);
 }
 
-void SpeakerPlayback::render(float* out, int count, double target_us) {
+void SpeakerPlayback::render(float* out, int count, double target_us)
+{
     if (!started_) {
         started_ = true;
         cursor_us_ = target_us;

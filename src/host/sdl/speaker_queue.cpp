@@ -2,11 +2,13 @@
 
 namespace host::sdl {
 
-uint64_t SpeakerQueue::pack(const SpeakerEvent& event) {
+uint64_t SpeakerQueue::pack(const SpeakerEvent& event)
+{
     return ((static_cast<uint64_t>(event.on) << 32) | event.divisor) + 1;
 }
 
-void SpeakerQueue::push(const SpeakerEvent& event) {
+void SpeakerQueue::push(const SpeakerEvent& event)
+{
     const size_t tail = tail_.load(std::memory_order_relaxed);
     if (tail - head_.load(std::memory_order_acquire) == kCapacity) {
         overflow_.store(pack(event), std::memory_order_release);
@@ -16,7 +18,8 @@ void SpeakerQueue::push(const SpeakerEvent& event) {
     tail_.store(tail + 1, std::memory_order_release);
 }
 
-std::optional<SpeakerEvent> SpeakerQueue::front() const {
+std::optional<SpeakerEvent> SpeakerQueue::front() const
+{
     const size_t head = head_.load(std::memory_order_relaxed);
     if (head == tail_.load(std::memory_order_acquire)) {
         return std::nullopt;
@@ -26,7 +29,8 @@ std::optional<SpeakerEvent> SpeakerQueue::front() const {
 
 void SpeakerQueue::pop() { head_.store(head_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 
-std::optional<SpeakerEvent> SpeakerQueue::takeOverflow() {
+std::optional<SpeakerEvent> SpeakerQueue::takeOverflow()
+{
     const uint64_t packed = overflow_.exchange(0, std::memory_order_acq_rel);
     if (packed == 0) {
         return std::nullopt;

@@ -34,8 +34,8 @@ private:
     static uint64_t pack(const SpeakerEvent& event);
 
     std::array<SpeakerEvent, kCapacity> events_{};
-    std::atomic<size_t> head_{0};  // next to read, written by the consumer
-    std::atomic<size_t> tail_{0};  // next to write, written by the producer
+    std::atomic<size_t> head_{0};        // next to read, written by the consumer
+    std::atomic<size_t> tail_{0};        // next to write, written by the producer
     std::atomic<uint64_t> overflow_{0};  // packed state + 1; 0 while none
 };
 

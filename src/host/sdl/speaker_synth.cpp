@@ -19,11 +19,13 @@ constexpr int kSubsteps = 16;
 
 SpeakerSynth::SpeakerSynth(int sampleRateHz)
     : sampleRateHz_(sampleRateHz),
-      dcPole_(static_cast<float>(1.0 - 2.0 * std::numbers::pi * kDcCutoffHz / sampleRateHz)) {
+      dcPole_(static_cast<float>(1.0 - 2.0 * std::numbers::pi * kDcCutoffHz / sampleRateHz))
+{
     buildStepTable();
 }
 
-void SpeakerSynth::buildStepTable() {
+void SpeakerSynth::buildStepTable()
+{
     const double cutoff = std::min(kCutoffHz / sampleRateHz_, 0.45);  // cycles per sample
     const int stepsPerSample = kPhases * kSubsteps;
     const int points = kKernelTaps * stepsPerSample;
@@ -55,7 +57,8 @@ void SpeakerSynth::buildStepTable() {
     }
 }
 
-void SpeakerSynth::addEdge(double atSample, float delta) {
+void SpeakerSynth::addEdge(double atSample, float delta)
+{
     const double whole = std::floor(atSample);
     const auto first = static_cast<int64_t>(whole);
     const double phase = (atSample - whole) * kPhases;
@@ -69,7 +72,8 @@ void SpeakerSynth::addEdge(double atSample, float delta) {
     levelSteps_[(first + kHalfKernel + 1) & (kRingSize - 1)] += delta;
 }
 
-void SpeakerSynth::addWaveEdgesBefore(double limit) {
+void SpeakerSynth::addWaveEdgesBefore(double limit)
+{
     while (on_ && nextEdge_ < limit) {
         addEdge(nextEdge_, -2.0f * level_);
         level_ = -level_;
@@ -77,7 +81,8 @@ void SpeakerSynth::addWaveEdgesBefore(double limit) {
     }
 }
 
-void SpeakerSynth::change(double atSample, bool on, uint32_t divisor) {
+void SpeakerSynth::change(double atSample, bool on, uint32_t divisor)
+{
     atSample = std::max(atSample, static_cast<double>(position_ - 1));
     addWaveEdgesBefore(atSample);
     const double half = sampleRateHz_ * static_cast<double>(divisor) / (2.0 * kTimerHz);
@@ -96,7 +101,8 @@ void SpeakerSynth::change(double atSample, bool on, uint32_t divisor) {
     on_ = sounding;
 }
 
-void SpeakerSynth::render(float* out, int count) {
+void SpeakerSynth::render(float* out, int count)
+{
     while (count > 0) {
         const int chunk = std::min(count, kMaxChunk);
         addWaveEdgesBefore(static_cast<double>(position_ + chunk));

@@ -24,7 +24,6 @@ public:
 
     explicit SpeakerSynth(int sampleRateHz);
 
-    int sampleRateHz() const { return sampleRateHz_; }
     // The index of the next sample that render() writes.
     int64_t position() const { return position_; }
 

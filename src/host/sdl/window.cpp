@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "host/sdl/screenshot_file.h"
 
@@ -13,16 +14,19 @@ namespace {
 
 constexpr int kFallbackRefreshHz = 60;
 
-bool isByteChannel(uint32_t mask) {
+bool isByteChannel(uint32_t mask)
+{
     return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
 }
 
-bool hasByteChannels(const SDL_PixelFormat& format) {
+bool hasByteChannels(const SDL_PixelFormat& format)
+{
     return format.BytesPerPixel == 4 && isByteChannel(format.Rmask) && isByteChannel(format.Gmask) &&
            isByteChannel(format.Bmask);
 }
 
-bool isSet(const char* variable) {
+bool isSet(const char* variable)
+{
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
 }
@@ -30,7 +34,8 @@ bool isSet(const char* variable) {
 // Starts SDL's video on the desktop's display. Left to itself SDL would fall back to
 // drivers that draw nowhere, so unless SDL_VIDEODRIVER names one, only the desktop's own
 // (X11 by DISPLAY, Wayland by WAYLAND_DISPLAY) are tried. Returns what went wrong, if anything.
-std::optional<std::string> startVideo() {
+std::optional<std::string> startVideo()
+{
     if (isSet("SDL_VIDEODRIVER")) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             return std::nullopt;
@@ -63,18 +68,22 @@ std::optional<std::string> startVideo() {
 
 }  // namespace
 
-Window::Window(SDL_Window* window) : window_(window) {}
+Window::Window(SDL_Window* window, std::ostream& log) : window_(window), log_(log) {}
 
-std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log) {
-    // The window's own surface: on X11 a shared-memory image, the cheapest way to the
-    // screen when only parts of it change; SDL would otherwise go through a renderer.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log)
+{
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (const auto failure = startVideo()) {
         log << "tangleroo: " << *failure << ".\n"
             << "To run without a window, use: tangleroo --headless SCRIPT\n";
         SDL_Quit();
         return nullptr;
+    }
+    // On X11 the window's own surface is a shared-memory image, the cheapest way to the
+    // screen when only parts of it change; SDL would otherwise put a renderer in between.
+    // Other drivers have no surface of their own and need SDL's.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     int scale = options.scale;
     if (scale == 0) {
@@ -95,10 +104,11 @@ std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log) 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
-    return std::unique_ptr<Window>(new Window(window));
+    return std::unique_ptr<Window>(new Window(window, log));
 }
 
-Window::~Window() {
+Window::~Window()
+{
     if (intermediate_ != nullptr) {
         SDL_FreeSurface(intermediate_);
     }
@@ -107,7 +117,8 @@ Window::~Window() {
     SDL_Quit();
 }
 
-int Window::refreshHz() const {
+int Window::refreshHz() const
+{
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) {
@@ -116,9 +127,14 @@ int Window::refreshHz() const {
     return std::clamp(mode.refresh_rate, 24, 360);
 }
 
-bool Window::attachSurface() {
+bool Window::attachSurface()
+{
     surface_ = SDL_GetWindowSurface(window_);
     if (surface_ == nullptr) {
+        if (!surfaceFailureTold_) {
+            surfaceFailureTold_ = true;
+            log_ << "tangleroo: cannot draw into the window (" << SDL_GetError() << ")\n";
+        }
         return false;
     }
     if (intermediate_ != nullptr) {
@@ -143,7 +159,8 @@ bool Window::attachSurface() {
     return true;
 }
 
-void Window::present(const pc::Picture& picture) {
+void Window::present(const pc::Picture& picture)
+{
     const bool whole = surfaceStale_;
     if (surfaceStale_ && !attachSurface()) {
         return;
@@ -169,19 +186,23 @@ void Window::present(const pc::Picture& picture) {
     }
 }
 
-void Window::exposed() {
+void Window::exposed()
+{
     if (!surfaceStale_ && surface_ != nullptr) {
         SDL_UpdateWindowSurface(window_);
     }
 }
 
-void Window::toggleFullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+void Window::toggleFullscreen()
+{
+    const bool fullscreen =
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     surfaceStale_ = true;
 }
 
-std::string Window::saveScreenshot(std::ostream& log) const {
+std::string Window::saveScreenshot(std::ostream& log) const
+{
     const SDL_Surface* source = intermediate_ != nullptr ? intermediate_ : surface_;
     if (source == nullptr || surfaceStale_) {
         return {};

@@ -1,6 +1,6 @@
 // The window: "Tangleroo", resizable, the picture at 4:3 in the middle with black bars.
 //
-// Frames go straight to the window's own surface (on X11 a shared-memory image), and only
+// Frames go straight to the window's surface (on X11 its own shared-memory image), and only
 // the rectangles that changed are sent to the display: SDL's renderer would scale the
 // whole window in software on every frame where there is no GPU, Xvfb among them.
 #pragma once
@@ -45,13 +45,15 @@ public:
     std::string saveScreenshot(std::ostream& log) const;
 
 private:
-    explicit Window(SDL_Window* window);
+    Window(SDL_Window* window, std::ostream& log);
     bool attachSurface();
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;        // the window's, owned by SDL
-    SDL_Surface* intermediate_ = nullptr;   // ours, when the window's pixels are not 32-bit
+    std::ostream& log_;
+    SDL_Surface* surface_ = nullptr;       // the window's, owned by SDL
+    SDL_Surface* intermediate_ = nullptr;  // ours, when the window's pixels are not 32-bit
     bool surfaceStale_ = true;
+    bool surfaceFailureTold_ = false;
     PictureGeometry geometry_;
     FramePresenter presenter_;
     std::vector<Rect> changed_;

@@ -6,7 +6,8 @@ namespace {
 
 using host::sdl::parseCommandLine;
 
-TEST(WindowCommandLine, TakesTheWindowsOptions) {
+TEST(WindowCommandLine, TakesTheWindowsOptions)
+{
     const auto none = parseCommandLine({});
     ASSERT_TRUE(none.options);
     EXPECT_FALSE(none.options->fullscreen);
@@ -22,7 +23,8 @@ TEST(WindowCommandLine, TakesTheWindowsOptions) {
     EXPECT_TRUE(all.options->mute);
 }
 
-TEST(WindowCommandLine, NamesWhatIsWrong) {
+TEST(WindowCommandLine, NamesWhatIsWrong)
+{
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--scale"}, "--scale needs a whole number from 2 to 16"},
         {{"--scale", "1"}, "--scale needs a whole number from 2 to 16"},

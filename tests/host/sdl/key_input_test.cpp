@@ -18,29 +18,24 @@ using host::sdl::keyPressFor;
 using host::sdl::WindowKey;
 
 // The keys of a US keyboard that the tests press (SDL's key map is not there before SDL starts).
-SDL_Scancode scancodeOf(SDL_Keycode sym) {
+SDL_Scancode scancodeOf(SDL_Keycode sym)
+{
     if (sym >= SDLK_a && sym <= SDLK_z) {
         return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (sym - SDLK_a));
     }
     switch (sym) {
-    case SDLK_ESCAPE:
-        return SDL_SCANCODE_ESCAPE;
-    case SDLK_RETURN:
-        return SDL_SCANCODE_RETURN;
-    case SDLK_RIGHT:
-        return SDL_SCANCODE_RIGHT;
-    case SDLK_DOWN:
-        return SDL_SCANCODE_DOWN;
-    case SDLK_F10:
-        return SDL_SCANCODE_F10;
-    case SDLK_F12:
-        return SDL_SCANCODE_F12;
-    default:
-        return SDL_SCANCODE_UNKNOWN;
+    case SDLK_ESCAPE: return SDL_SCANCODE_ESCAPE;
+    case SDLK_RETURN: return SDL_SCANCODE_RETURN;
+    case SDLK_RIGHT: return SDL_SCANCODE_RIGHT;
+    case SDLK_DOWN: return SDL_SCANCODE_DOWN;
+    case SDLK_F10: return SDL_SCANCODE_F10;
+    case SDLK_F12: return SDL_SCANCODE_F12;
+    default: return SDL_SCANCODE_UNKNOWN;
     }
 }
 
-SDL_Keysym keysym(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+SDL_Keysym keysym(SDL_Keycode sym, Uint16 mod = KMOD_NONE)
+{
     SDL_Keysym key{};
     key.sym = sym;
     key.scancode = scancodeOf(sym);
@@ -48,7 +43,8 @@ SDL_Keysym keysym(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
     return key;
 }
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE)
+{
     SDL_Event event{};
     event.type = type;
     event.key.keysym = keysym(sym, mod);
@@ -56,7 +52,8 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false, Uint16 mod
     return event;
 }
 
-SDL_Event textEvent(const char* utf8) {
+SDL_Event textEvent(const char* utf8)
+{
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
     std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
@@ -64,7 +61,8 @@ SDL_Event textEvent(const char* utf8) {
 }
 
 // Every code the PC's keyboard holds, as getch reads them.
-std::vector<int> drain(pc::Machine& machine) {
+std::vector<int> drain(pc::Machine& machine)
+{
     std::vector<int> codes;
     while (machine.keyboard().keyWaiting()) {
         codes.push_back(machine.keyboard().readCode());
@@ -72,7 +70,8 @@ std::vector<int> drain(pc::Machine& machine) {
     return codes;
 }
 
-TEST(KeyTranslation, KeysThatTypeNoTextBecomeTheirDosCodes) {
+TEST(KeyTranslation, KeysThatTypeNoTextBecomeTheirDosCodes)
+{
     struct Case {
         SDL_Keycode sym;
         Uint16 mod;
@@ -80,13 +79,13 @@ TEST(KeyTranslation, KeysThatTypeNoTextBecomeTheirDosCodes) {
         uint8_t scan;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, KMOD_NONE, 27, 0},    {SDLK_RETURN, KMOD_NONE, 13, 0},   {SDLK_KP_ENTER, KMOD_NONE, 13, 0},
-        {SDLK_BACKSPACE, KMOD_NONE, 8, 0},  {SDLK_TAB, KMOD_NONE, 9, 0},       {SDLK_a, KMOD_LCTRL, 1, 0},
-        {SDLK_z, KMOD_RCTRL, 26, 0},        {SDLK_UP, KMOD_NONE, 0, 72},       {SDLK_DOWN, KMOD_NONE, 0, 80},
-        {SDLK_LEFT, KMOD_NONE, 0, 75},      {SDLK_RIGHT, KMOD_NONE, 0, 77},    {SDLK_HOME, KMOD_NONE, 0, 71},
-        {SDLK_END, KMOD_NONE, 0, 79},       {SDLK_PAGEUP, KMOD_NONE, 0, 73},   {SDLK_PAGEDOWN, KMOD_NONE, 0, 81},
-        {SDLK_INSERT, KMOD_NONE, 0, 82},    {SDLK_DELETE, KMOD_NONE, 0, 83},   {SDLK_F1, KMOD_NONE, 0, 59},
-        {SDLK_F10, KMOD_NONE, 0, 68},       {SDLK_F11, KMOD_NONE, 0, 133},     {SDLK_KP_8, KMOD_NONE, 0, 72},
+        {SDLK_ESCAPE, KMOD_NONE, 27, 0},    {SDLK_RETURN, KMOD_NONE, 13, 0}, {SDLK_KP_ENTER, KMOD_NONE, 13, 0},
+        {SDLK_BACKSPACE, KMOD_NONE, 8, 0},  {SDLK_TAB, KMOD_NONE, 9, 0},     {SDLK_a, KMOD_LCTRL, 1, 0},
+        {SDLK_z, KMOD_RCTRL, 26, 0},        {SDLK_UP, KMOD_NONE, 0, 72},     {SDLK_DOWN, KMOD_NONE, 0, 80},
+        {SDLK_LEFT, KMOD_NONE, 0, 75},      {SDLK_RIGHT, KMOD_NONE, 0, 77},  {SDLK_HOME, KMOD_NONE, 0, 71},
+        {SDLK_END, KMOD_NONE, 0, 79},       {SDLK_PAGEUP, KMOD_NONE, 0, 73}, {SDLK_PAGEDOWN, KMOD_NONE, 0, 81},
+        {SDLK_INSERT, KMOD_NONE, 0, 82},    {SDLK_DELETE, KMOD_NONE, 0, 83}, {SDLK_F1, KMOD_NONE, 0, 59},
+        {SDLK_F10, KMOD_NONE, 0, 68},       {SDLK_F11, KMOD_NONE, 0, 133},   {SDLK_KP_8, KMOD_NONE, 0, 72},
         {SDLK_KP_PERIOD, KMOD_NONE, 0, 83},
     };
     for (const Case& c : cases) {
@@ -102,17 +101,23 @@ TEST(KeyTranslation, KeysThatTypeNoTextBecomeTheirDosCodes) {
     }
 }
 
-TEST(KeyTranslation, TextBecomesCodePage437) {
+TEST(KeyTranslation, TextBecomesCodePage437)
+{
     EXPECT_EQ(codePage437Codes("Az 9~"), (std::vector<uint8_t>{'A', 'z', ' ', '9', '~'}));
     // é ü Ä £ ½ ß ° and a non-breaking space; the euro sign and CJK are not in the code page.
     EXPECT_EQ(codePage437Codes("\xC3\xA9\xC3\xBC\xC3\x84\xC2\xA3\xC2\xBD\xC3\x9F\xC2\xB0\xC2\xA0"),
               (std::vector<uint8_t>{130, 129, 142, 156, 171, 225, 248, 255}));
-    EXPECT_EQ(codePage437Codes("\xE2\x82\xAC\xE4\xB8\xAD" "a"), (std::vector<uint8_t>{'a'}));
+    EXPECT_EQ(codePage437Codes("\xE2\x82\xAC\xE4\xB8\xAD"
+                               "a"),
+              (std::vector<uint8_t>{'a'}));
     // Malformed UTF-8 is dropped, not misread.
-    EXPECT_EQ(codePage437Codes("\xC3" "b\xFF"), (std::vector<uint8_t>{'b'}));
+    EXPECT_EQ(codePage437Codes("\xC3"
+                               "b\xFF"),
+              (std::vector<uint8_t>{'b'}));
 }
 
-TEST(KeyInput, PressesAndTextReachTheKeyboardOnceAndTheDesktopsRepeatsAreDropped) {
+TEST(KeyInput, PressesAndTextReachTheKeyboardOnceAndTheDesktopsRepeatsAreDropped)
+{
     tangleroo::testing::TestHost host;
     pc::Machine machine(host);
     KeyInput keys;
@@ -128,7 +133,8 @@ TEST(KeyInput, PressesAndTextReachTheKeyboardOnceAndTheDesktopsRepeatsAreDropped
     EXPECT_EQ(drain(machine), (std::vector<int>{'a', 27, 0, 77}));
 }
 
-TEST(KeyInput, AHeldKeyRepeatsAsThePcKeyboardDoes) {
+TEST(KeyInput, AHeldKeyRepeatsAsThePcKeyboardDoes)
+{
     tangleroo::testing::TestHost host;
     pc::Machine machine(host);
     KeyInput keys;
@@ -151,7 +157,8 @@ TEST(KeyInput, AHeldKeyRepeatsAsThePcKeyboardDoes) {
     EXPECT_TRUE(drain(machine).empty());
 }
 
-TEST(KeyInput, TheWindowsOwnKeysDoNotReachThePc) {
+TEST(KeyInput, TheWindowsOwnKeysDoNotReachThePc)
+{
     tangleroo::testing::TestHost host;
     pc::Machine machine(host);
     KeyInput keys;

@@ -16,7 +16,8 @@ using host::sdl::Rect;
 using host::sdl::RowSpan;
 using host::sdl::SharpScaler;
 
-std::vector<RowSpan> everything(int width, int height) {
+std::vector<RowSpan> everything(int width, int height)
+{
     std::vector<RowSpan> spans;
     for (int row = 0; row < height; ++row) {
         spans.push_back({row, 0, width - 1});
@@ -24,7 +25,8 @@ std::vector<RowSpan> everything(int width, int height) {
     return spans;
 }
 
-std::vector<uint32_t> scaleWhole(const std::vector<uint32_t>& source, int sw, int sh, int ow, int oh) {
+std::vector<uint32_t> scaleWhole(const std::vector<uint32_t>& source, int sw, int sh, int ow, int oh)
+{
     SharpScaler scaler;
     scaler.configure(sw, sh, ow, oh);
     std::vector<uint32_t> out(static_cast<size_t>(ow) * oh, 0xDEADBEEF);
@@ -33,7 +35,8 @@ std::vector<uint32_t> scaleWhole(const std::vector<uint32_t>& source, int sw, in
     return out;
 }
 
-TEST(SharpScaler, WholeScalesCopyEachPixelWithoutMixing) {
+TEST(SharpScaler, WholeScalesCopyEachPixelWithoutMixing)
+{
     std::vector<uint32_t> source(320 * 200);
     std::mt19937 random(1);
     for (auto& p : source) {
@@ -45,13 +48,15 @@ TEST(SharpScaler, WholeScalesCopyEachPixelWithoutMixing) {
         const int fy = oh / 200;
         for (int y = 0; y < oh; ++y) {
             for (int x = 0; x < ow; ++x) {
-                ASSERT_EQ(out[y * ow + x], source[(y / fy) * 320 + x / fx]) << ow << "x" << oh << " at " << x << "," << y;
+                ASSERT_EQ(out[y * ow + x], source[(y / fy) * 320 + x / fx])
+                    << ow << "x" << oh << " at " << x << "," << y;
             }
         }
     }
 }
 
-TEST(SharpScaler, AtOtherScalesEveryPixelKeepsItsShareOfTheWidthAndHeight) {
+TEST(SharpScaler, AtOtherScalesEveryPixelKeepsItsShareOfTheWidthAndHeight)
+{
     // One source pixel white on black: its output adds up to exactly its share of the area,
     // and so does every other; no column or row is drawn wider than another.
     for (const auto& [ow, oh] : {std::pair{1280, 960}, std::pair{800, 600}, std::pair{1000, 777}}) {
@@ -73,7 +78,8 @@ TEST(SharpScaler, AtOtherScalesEveryPixelKeepsItsShareOfTheWidthAndHeight) {
     }
 }
 
-TEST(SharpScaler, SeamsMixTwoNeighboursByCoverage) {
+TEST(SharpScaler, SeamsMixTwoNeighboursByCoverage)
+{
     // 320 -> 800 columns: 2.5 output pixels a source pixel, so every other output pixel is
     // half of each neighbour. A row of alternating black and white shows it.
     std::vector<uint32_t> source(320 * 200);
@@ -92,7 +98,8 @@ TEST(SharpScaler, SeamsMixTwoNeighboursByCoverage) {
     EXPECT_EQ(row[5], 0u);
 }
 
-TEST(FramePresenter, RedrawsOnlyWhatChangedAndEndsAsAWholeRedrawWould) {
+TEST(FramePresenter, RedrawsOnlyWhatChangedAndEndsAsAWholeRedrawWould)
+{
     // Random sparse changes, presented one after another, must leave exactly the pixels that
     // presenting the last picture from scratch gives, and report small rectangles that hold
     // every output pixel that changed.
@@ -109,7 +116,8 @@ TEST(FramePresenter, RedrawsOnlyWhatChangedAndEndsAsAWholeRedrawWould) {
     picture.height = 200;
     picture.pixels.assign(64000, 0);
     for (int i = 0; i < 256; ++i) {
-        picture.palette.push_back(pc::Rgb8{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)});
+        picture.palette.push_back(
+            pc::Rgb8{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)});
     }
     std::mt19937 random(3);
     for (auto& p : picture.pixels) {
@@ -161,7 +169,8 @@ TEST(FramePresenter, RedrawsOnlyWhatChangedAndEndsAsAWholeRedrawWould) {
     EXPECT_EQ(incremental, fresh);
 }
 
-TEST(FramePresenter, APaletteChangeRedrawsEverything) {
+TEST(FramePresenter, APaletteChangeRedrawsEverything)
+{
     std::vector<uint32_t> out(640 * 480, 0);
     FramePresenter presenter;
     presenter.setTarget(out.data(), 640, Rect{0, 0, 640, 480}, PixelLayout{16, 8, 0, 0xFF000000u});
@@ -183,7 +192,8 @@ TEST(FramePresenter, APaletteChangeRedrawsEverything) {
     EXPECT_EQ(out[12345], 0xFF010203u);
 }
 
-TEST(PictureLayout, TheLargest43RectangleCentredWithBars) {
+TEST(PictureLayout, TheLargest43RectangleCentredWithBars)
+{
     using host::sdl::pictureRect;
     EXPECT_EQ(pictureRect(640, 480), (Rect{0, 0, 640, 480}));
     EXPECT_EQ(pictureRect(1920, 1080), (Rect{240, 0, 1440, 1080}));
@@ -191,7 +201,8 @@ TEST(PictureLayout, TheLargest43RectangleCentredWithBars) {
     EXPECT_EQ(pictureRect(1281, 960), (Rect{0, 0, 1280, 960}));
 }
 
-TEST(PictureLayout, TheFirstWindowFitsTheDesktop) {
+TEST(PictureLayout, TheFirstWindowFitsTheDesktop)
+{
     using host::sdl::firstWindowScale;
     EXPECT_EQ(firstWindowScale(1920, 1080), 3);
     EXPECT_EQ(firstWindowScale(2560, 1440), 4);
@@ -200,7 +211,8 @@ TEST(PictureLayout, TheFirstWindowFitsTheDesktop) {
     EXPECT_EQ(firstWindowScale(640, 480), 2);
 }
 
-TEST(PictureLayout, WindowPixelsMapToPicturePixelsClampedToTheEdge) {
+TEST(PictureLayout, WindowPixelsMapToPicturePixelsClampedToTheEdge)
+{
     using host::sdl::sourcePixelAt;
     const Rect rect{240, 0, 1440, 1080};
     EXPECT_EQ(sourcePixelAt(rect, 320, 200, 240, 0).x, 0);

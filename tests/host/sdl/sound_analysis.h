@@ -11,7 +11,8 @@ namespace tangleroo::testing {
 
 // The mean frequency of the upward zero crossings in [first, last), with the crossing times
 // interpolated between samples.
-inline double zeroCrossingHz(const std::vector<float>& samples, size_t first, size_t last, double rateHz) {
+inline double zeroCrossingHz(const std::vector<float>& samples, size_t first, size_t last, double rateHz)
+{
     double firstCrossing = -1.0;
     double lastCrossing = -1.0;
     int crossings = 0;
@@ -32,7 +33,8 @@ inline double zeroCrossingHz(const std::vector<float>& samples, size_t first, si
 }
 
 // The amplitude of the component at `hz` in [first, last), under a Hann window.
-inline double amplitudeAt(const std::vector<float>& samples, size_t first, size_t last, double hz, double rateHz) {
+inline double amplitudeAt(const std::vector<float>& samples, size_t first, size_t last, double hz, double rateHz)
+{
     const size_t n = last - first;
     const double w = 2.0 * std::numbers::pi * hz / rateHz;
     double re = 0.0;
@@ -54,7 +56,8 @@ struct Span {
 };
 
 // The first and last samples louder than `threshold`.
-inline Span audibleSpan(const std::vector<float>& samples, float threshold) {
+inline Span audibleSpan(const std::vector<float>& samples, float threshold)
+{
     Span span;
     for (size_t i = 0; i < samples.size(); ++i) {
         if (std::abs(samples[i]) > threshold) {

@@ -20,7 +20,8 @@ constexpr int kBuffer = 512;
 constexpr double kUsPerSample = 1e6 / kRate;
 
 // Renders `buffers` callbacks whose asked times follow the samples, shifted by `jitter`.
-std::vector<float> play(SpeakerPlayback& playback, int buffers, const std::vector<double>& jitter_us = {}) {
+std::vector<float> play(SpeakerPlayback& playback, int buffers, const std::vector<double>& jitter_us = {})
+{
     std::vector<float> out(static_cast<size_t>(buffers) * kBuffer);
     for (int b = 0; b < buffers; ++b) {
         const double shift = jitter_us.empty() ? 0.0 : jitter_us[b % jitter_us.size()];
@@ -29,7 +30,8 @@ std::vector<float> play(SpeakerPlayback& playback, int buffers, const std::vecto
     return out;
 }
 
-TEST(SpeakerPlayback, AOneFrameToneLastsOneFrame) {
+TEST(SpeakerPlayback, AOneFrameToneLastsOneFrame)
+{
     // The shot's tone: on for one frame of the game (5 frames a tick, 10.985 ms).
     for (const bool jittery : {false, true}) {
         SpeakerQueue queue;
@@ -53,7 +55,8 @@ TEST(SpeakerPlayback, AOneFrameToneLastsOneFrame) {
     }
 }
 
-TEST(SpeakerPlayback, EveryToneOfAQuickSequenceIsPlayedInOrderAndLength) {
+TEST(SpeakerPlayback, EveryToneOfAQuickSequenceIsPlayedInOrderAndLength)
+{
     SpeakerQueue queue;
     SpeakerPlayback playback(kRate, queue);
     // Eight notes of 20 ms with 10 ms rests, as the extra shooter's tune plays them.
@@ -75,7 +78,8 @@ TEST(SpeakerPlayback, EveryToneOfAQuickSequenceIsPlayedInOrderAndLength) {
     }
 }
 
-TEST(SpeakerPlayback, AChangeThatArrivesLateSoundsAtOnce) {
+TEST(SpeakerPlayback, AChangeThatArrivesLateSoundsAtOnce)
+{
     SpeakerQueue queue;
     SpeakerPlayback playback(kRate, queue);
     std::vector<float> out(kBuffer * 10);
@@ -88,7 +92,8 @@ TEST(SpeakerPlayback, AChangeThatArrivesLateSoundsAtOnce) {
     EXPECT_NEAR(static_cast<double>(span.first), kBuffer * 5 + 24, 2.0);
 }
 
-TEST(SpeakerPlayback, FollowsTheAskedTimeAfterAStall) {
+TEST(SpeakerPlayback, FollowsTheAskedTimeAfterAStall)
+{
     // The asked time jumps 200 ms ahead (a rebase of real time after a stall): the cursor
     // follows within a few buffers, and a tone queued for the new time is heard near it.
     SpeakerQueue queue;
@@ -105,7 +110,8 @@ TEST(SpeakerPlayback, FollowsTheAskedTimeAfterAStall) {
     EXPECT_NEAR(playback.cursor_us(), asked, SpeakerPlayback::kMaxDrift_us);
 }
 
-TEST(SpeakerPlayback, AFullQueueStillEndsInTheLastState) {
+TEST(SpeakerPlayback, AFullQueueStillEndsInTheLastState)
+{
     SpeakerQueue queue;
     SpeakerPlayback playback(kRate, queue);
     for (size_t i = 0; i < SpeakerQueue::kCapacity + 100; ++i) {

@@ -17,7 +17,8 @@ using tangleroo::testing::zeroCrossingHz;
 
 constexpr int kRate = 48000;
 
-std::vector<float> render(SpeakerSynth& synth, int count) {
+std::vector<float> render(SpeakerSynth& synth, int count)
+{
     std::vector<float> out(static_cast<size_t>(count));
     synth.render(out.data(), count);
     return out;
@@ -27,7 +28,8 @@ std::vector<float> render(SpeakerSynth& synth, int count) {
 uint32_t divisorFor(unsigned hz) { return 1193180 / hz; }
 double soundingHz(unsigned hz) { return 1193182.0 / divisorFor(hz); }
 
-TEST(SpeakerSynth, SoundsTheFrequencyThatThePitMakes) {
+TEST(SpeakerSynth, SoundsTheFrequencyThatThePitMakes)
+{
     for (const unsigned hz : {30u, 300u, 440u, 1000u, 15000u}) {
         SpeakerSynth synth(kRate);
         synth.change(0.0, true, divisorFor(hz));
@@ -38,7 +40,8 @@ TEST(SpeakerSynth, SoundsTheFrequencyThatThePitMakes) {
     }
 }
 
-TEST(SpeakerSynth, HighTonesDoNotAliasIntoTheAudibleBand) {
+TEST(SpeakerSynth, HighTonesDoNotAliasIntoTheAudibleBand)
+{
     // A plain square wave of 15103.6 Hz folds its third harmonic (45310.9 Hz) down to
     // 2689.1 Hz and its fifth to 20481.8 Hz, a third and a fifth as loud as the tone.
     SpeakerSynth synth(kRate);
@@ -46,14 +49,15 @@ TEST(SpeakerSynth, HighTonesDoNotAliasIntoTheAudibleBand) {
     const std::vector<float> out = render(synth, kRate);
     const double tone = amplitudeAt(out, kRate / 4, out.size(), soundingHz(15000), kRate);
     EXPECT_GT(tone, 0.4);
-    for (const double alias : {48000.0 - 3 * soundingHz(15000), 5 * soundingHz(15000) - 48000.0,
-                               2 * 48000.0 - 7 * soundingHz(15000)}) {
+    for (const double alias :
+         {48000.0 - 3 * soundingHz(15000), 5 * soundingHz(15000) - 48000.0, 2 * 48000.0 - 7 * soundingHz(15000)}) {
         EXPECT_LT(amplitudeAt(out, kRate / 4, out.size(), std::abs(alias), kRate), tone * 1e-3)
             << "alias at " << std::abs(alias) << " Hz";
     }
 }
 
-TEST(SpeakerSynth, PlaysAtAboutHalfScaleWithoutDc) {
+TEST(SpeakerSynth, PlaysAtAboutHalfScaleWithoutDc)
+{
     SpeakerSynth synth(kRate);
     synth.change(100.0, true, divisorFor(440));
     const std::vector<float> out = render(synth, kRate);
@@ -67,7 +71,8 @@ TEST(SpeakerSynth, PlaysAtAboutHalfScaleWithoutDc) {
     EXPECT_NEAR(sum / (out.size() - kRate / 2), 0.0, 0.01);
 }
 
-TEST(SpeakerSynth, StartingAndStoppingATonesClickNoMoreThanItsOwnEdges) {
+TEST(SpeakerSynth, StartingAndStoppingATonesClickNoMoreThanItsOwnEdges)
+{
     // Start and stop at awkward moments: between samples, in the middle of a half-wave.
     SpeakerSynth synth(kRate);
     std::vector<float> silenceBefore = render(synth, 1000);
@@ -99,14 +104,16 @@ TEST(SpeakerSynth, StartingAndStoppingATonesClickNoMoreThanItsOwnEdges) {
     EXPECT_NEAR(static_cast<double>(span.last - span.first), 12000.44, 30.0);
 }
 
-TEST(SpeakerSynth, AToneAboveTheNyquistFrequencyIsSilent) {
+TEST(SpeakerSynth, AToneAboveTheNyquistFrequencyIsSilent)
+{
     SpeakerSynth synth(kRate);
     synth.change(0.0, true, 1);
     const std::vector<float> out = render(synth, 4800);
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.0f; }));
 }
 
-TEST(SpeakerSynth, ANewDivisorTakesOverWhenTheHalfWaveEnds) {
+TEST(SpeakerSynth, ANewDivisorTakesOverWhenTheHalfWaveEnds)
+{
     // From 1000 Hz to 500 Hz in the middle of a half-wave of 24 samples: that half-wave still
     // ends on time, the next ones last 48 samples.
     SpeakerSynth synth(kRate);

@@ -24,7 +24,8 @@ struct Result {
 
 // Runs the program with `args`, its environment without the variables named in `unset`.
 Result runProgram(const std::vector<std::string>& args, const std::vector<std::string>& unset,
-                  const std::vector<std::string>& extra = {}) {
+                  const std::vector<std::string>& extra = {})
+{
     const auto errorsFile = std::filesystem::temp_directory_path() / ("tangleroo-launch-" + std::to_string(getpid()));
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -69,7 +70,8 @@ Result runProgram(const std::vector<std::string>& args, const std::vector<std::s
     return result;
 }
 
-TEST(WindowLauncher, WithoutADisplayItSaysWhatIsMissingAndThatHeadlessExists) {
+TEST(WindowLauncher, WithoutADisplayItSaysWhatIsMissingAndThatHeadlessExists)
+{
     const Result none = runProgram({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.errors.find("no display"), std::string::npos) << none.errors;
@@ -83,7 +85,8 @@ TEST(WindowLauncher, WithoutADisplayItSaysWhatIsMissingAndThatHeadlessExists) {
     EXPECT_NE(absent.errors.find("--headless"), std::string::npos) << absent.errors;
 }
 
-TEST(WindowLauncher, UnknownOptionsGiveTheUsageAndStatusTwo) {
+TEST(WindowLauncher, UnknownOptionsGiveTheUsageAndStatusTwo)
+{
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--frobnicate"}, {"--scale", "big"}, {"--sensitivity"}, {"picture.pic"}}) {
         const Result result = runProgram(args, {"DISPLAY", "WAYLAND_DISPLAY"});

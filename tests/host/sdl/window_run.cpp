@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,8 @@ namespace tangleroo::testing {
 
 namespace {
 
-std::string readWhole(const fs::path& path) {
+std::string readWhole(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -31,7 +33,8 @@ std::string readWhole(const fs::path& path) {
 }
 
 [[noreturn]] void runChild(const WindowRunSetup& setup, const std::function<int()>& program, const fs::path& root,
-                           const fs::path& directory) {
+                           const fs::path& directory)
+{
     const int out = open((root / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open((root / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
@@ -65,7 +68,8 @@ std::string readWhole(const fs::path& path) {
 
 }  // namespace
 
-WindowRun::WindowRun(const WindowRunSetup& setup, const std::function<int()>& program) {
+WindowRun::WindowRun(const WindowRunSetup& setup, const std::function<int()>& program)
+{
     std::string pattern = (fs::temp_directory_path() / "tangleroo-window-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary directory");
@@ -79,11 +83,14 @@ WindowRun::WindowRun(const WindowRunSetup& setup, const std::function<int()>& pr
         throw std::runtime_error("cannot start the window's process");
     }
     if (child_ == 0) {
+        // The window goes with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         runChild(setup, program, root_, directory_);
     }
 }
 
-WindowRun::~WindowRun() {
+WindowRun::~WindowRun()
+{
     if (child_ > 0) {
         kill(child_, SIGKILL);
         int status = 0;
@@ -93,7 +100,8 @@ WindowRun::~WindowRun() {
     fs::remove_all(root_, ignored);
 }
 
-int WindowRun::wait(std::chrono::milliseconds timeout) {
+int WindowRun::wait(std::chrono::milliseconds timeout)
+{
     if (child_ <= 0) {
         return status_;
     }

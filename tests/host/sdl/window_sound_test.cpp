@@ -24,7 +24,8 @@ using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
 using tangleroo::testing::zeroCrossingHz;
 
-int oneTone() {
+int oneTone()
+{
     pc::delay(300);
     pc::sound(440);
     pc::delay(1000);
@@ -33,7 +34,8 @@ int oneTone() {
     return 0;
 }
 
-std::vector<float> readFloats(const std::filesystem::path& path) {
+std::vector<float> readFloats(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<float> samples(bytes.size() / sizeof(float));
@@ -41,7 +43,8 @@ std::vector<float> readFloats(const std::filesystem::path& path) {
     return samples;
 }
 
-TEST(WindowSound, AToneReachesTheAudioDeviceAtThePitsFrequency) {
+TEST(WindowSound, AToneReachesTheAudioDeviceAtThePitsFrequency)
+{
     XSession x;
     WindowRunSetup setup;
     setup.display = x.displayName();
@@ -55,10 +58,12 @@ TEST(WindowSound, AToneReachesTheAudioDeviceAtThePitsFrequency) {
     const std::vector<float> samples = readFloats(run.directory() / "sound.raw");
     constexpr int kRate = host::sdl::AudioOutput::kSampleRateHz;
     const auto tone = audibleSpan(samples, 0.05f);
-    ASSERT_TRUE(tone.found) << samples.size() << " samples, all silent";
-    // The disk driver's pacing is only roughly real time, so the length is only roughly 1 s.
+    ASSERT_TRUE(tone.found) << samples.size() << " samples, all silent; " << run.errors();
+    // The disk driver's pacing is only roughly real time, and on a loaded machine its thread
+    // may stall long enough for the playback to skip ahead, so the length is only roughly 1 s;
+    // the exact lengths are the playback's own tests.
     const double seconds = static_cast<double>(tone.last - tone.first) / kRate;
-    EXPECT_NEAR(seconds, 1.0, 0.12);
+    EXPECT_NEAR(seconds, 1.0, 0.3) << "from sample " << tone.first << " of " << samples.size() << "; " << run.errors();
     // sound(440) is divisor 2711: 1193182 / 2711 = 440.126 Hz.
     const size_t margin = kRate / 10;
     EXPECT_NEAR(zeroCrossingHz(samples, tone.first + margin, tone.last - margin, kRate), 1193182.0 / 2711, 0.01);

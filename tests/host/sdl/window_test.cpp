@@ -30,7 +30,8 @@ using tangleroo::testing::XSession;
 constexpr uint8_t kPressMarker = 200;
 constexpr uint8_t kKeyMarker = 201;
 
-void fill(int x, int y, uint8_t colour) {
+void fill(int x, int y, uint8_t colour)
+{
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             const int px = std::clamp(x + dx, 0, 319);
@@ -40,7 +41,8 @@ void fill(int x, int y, uint8_t colour) {
     }
 }
 
-pc::MouseRegs mouse(uint16_t function, uint16_t bx = 0) {
+pc::MouseRegs mouse(uint16_t function, uint16_t bx = 0)
+{
     pc::MouseRegs regs;
     regs.ax = function;
     regs.bx = bx;
@@ -51,7 +53,8 @@ pc::MouseRegs mouse(uint16_t function, uint16_t bx = 0) {
 // A program in the style of the game: a picture with fine detail and a palette of its own; a
 // click chosen with the driver's arrow; then, with the arrow hidden, motion read from the
 // driver and a key; then text mode, a saved file, and a wait for a key that never comes.
-int windowProbe() {
+int windowProbe()
+{
     pc::setVideoMode(pc::kModeGraphics);
     static const uint8_t dac[] = {63, 0, 0, 0, 63, 21, 1, 2, 3, 62, 31, 16};
     pc::setDacBlock(kPressMarker, 4, dac);
@@ -62,10 +65,11 @@ int windowProbe() {
     }
     mouse(0x00);
     mouse(0x01);
+    // As the game's menu does: a click counts once the button is seen down.
     pc::MouseRegs press;
     do {
         press = mouse(0x05, 0);
-    } while (press.bx == 0);
+    } while ((press.ax & 1) == 0);
     while ((mouse(0x03).bx & 1) != 0) {
     }
     fill(press.cx / 2, press.dx, kPressMarker);
@@ -100,14 +104,16 @@ constexpr const char* kProbeScript =
     "screenshot after.png\n";
 
 // The window pixel at the middle of picture pixel (x, y).
-std::pair<int, int> windowPixel(const Rect& rect, int x, int y) {
+std::pair<int, int> windowPixel(const Rect& rect, int x, int y)
+{
     return {rect.x + (2 * x + 1) * rect.width / 640, rect.y + (2 * y + 1) * rect.height / 400};
 }
 
 // How the window shows `expected` (in the picture rectangle of a window of the capture's
 // size): the middle of every picture pixel has its colour exactly, the bars are black.
 // Returns the first difference, or an empty string.
-std::string differences(const Capture& shot, const Screenshot& expected) {
+std::string differences(const Capture& shot, const Screenshot& expected)
+{
     if (shot.width == 0) {
         return "no capture";
     }
@@ -135,7 +141,8 @@ std::string differences(const Capture& shot, const Screenshot& expected) {
 }
 
 // `picture` with the driver's arrow at (x, y), by the driver's mask rule on palette indexes.
-Screenshot withArrow(Screenshot picture, int x, int y) {
+Screenshot withArrow(Screenshot picture, int x, int y)
+{
     for (int row = 0; row < 16 && y + row < picture.height; ++row) {
         for (int bit = 0; bit < 16 && x + bit < picture.width; ++bit) {
             const uint16_t mask = static_cast<uint16_t>(0x8000 >> bit);
@@ -153,7 +160,8 @@ struct RgbFile {
     std::vector<uint8_t> rgb;
 };
 
-RgbFile readRgbPng(const std::filesystem::path& path) {
+RgbFile readRgbPng(const std::filesystem::path& path)
+{
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     RgbFile file;
@@ -170,14 +178,16 @@ RgbFile readRgbPng(const std::filesystem::path& path) {
     return file;
 }
 
-void waitForFile(const std::filesystem::path& path) {
+void waitForFile(const std::filesystem::path& path)
+{
     for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
 // A screenshot saved by F12 in a window of this size: the picture area, showing `expected`.
-void expectShows(const RgbFile& saved, int windowWidth, int windowHeight, const Screenshot& expected) {
+void expectShows(const RgbFile& saved, int windowWidth, int windowHeight, const Screenshot& expected)
+{
     const Rect rect = host::sdl::pictureRect(windowWidth, windowHeight);
     ASSERT_EQ(saved.width, rect.width);
     ASSERT_EQ(saved.height, rect.height);
@@ -185,7 +195,8 @@ void expectShows(const RgbFile& saved, int windowWidth, int windowHeight, const 
     EXPECT_EQ(differences(asShown, expected), "");
 }
 
-TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
+TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
+{
     HeadlessDirectory headless;
     const auto reference = headless.run(kProbeScript, windowProbe);
     ASSERT_TRUE(reference.programStarted) << reference.errors;
@@ -206,7 +217,8 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
     };
 
     // The driver's arrow follows the desktop pointer over the picture, drawn over it.
-    Capture shot = x.captureUntil(window, [](const Capture& c) { return c.width == 640; }, 10s);
+    Capture shot = x.captureUntil(
+        window, [](const Capture& c) { return c.width == 640; }, 10s);
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
     const Rect rect = host::sdl::pictureRect(640, 480);
@@ -217,7 +229,8 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
     EXPECT_EQ(differences(shot, arrow), "");
 
     // A click chosen with the arrow, then motion while the window holds the pointer, released
-    // by Ctrl+F10 and taken back by a click that the program never sees, and a key.
+    // by Ctrl+F10 and taken back by a click that the program never sees, and a key: the
+    // program sees the motion of the captured pointer only, 30 and 36 mickeys.
     const auto [cx, cy] = windowPixel(rect, 100, 50);
     x.pointTo(window, cx, cy);
     std::this_thread::sleep_for(100ms);
@@ -228,6 +241,16 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
     x.tap("F10", {"Control_L"});
     std::this_thread::sleep_for(200ms);
     x.movePointerBy(100, 100);
+    std::this_thread::sleep_for(200ms);
+    x.click(1);
+    std::this_thread::sleep_for(300ms);
+    // Losing the focus releases the pointer too, and getting it back does not take it.
+    x.focus(x.rootWindow());
+    std::this_thread::sleep_for(500ms);
+    x.movePointerBy(-30, -20);
+    x.focus(window);
+    std::this_thread::sleep_for(500ms);
+    x.movePointerBy(20, 20);
     std::this_thread::sleep_for(200ms);
     x.click(1);
     std::this_thread::sleep_for(300ms);
@@ -242,7 +265,8 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
     // itself cover the screen and give it back its size afterwards, so the screenshot shows
     // what full screen presents, and the test sizes the window itself again.)
     x.resize(window, 900, 900);
-    shot = x.captureUntil(window, [&](const Capture& c) { return c.width == 900 && matches(after)(c); }, 5s);
+    shot = x.captureUntil(
+        window, [&](const Capture& c) { return c.width == 900 && matches(after)(c); }, 5s);
     EXPECT_EQ(shot.width, 900);
     EXPECT_EQ(differences(shot, after), "");
     x.tap("Return", {"Alt_L"});
@@ -254,7 +278,8 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
     x.tap("Return", {"Alt_L"});
     std::this_thread::sleep_for(300ms);
     x.resize(window, 880, 600);
-    shot = x.captureUntil(window, [&](const Capture& c) { return c.width == 880 && matches(after)(c); }, 5s);
+    shot = x.captureUntil(
+        window, [&](const Capture& c) { return c.width == 880 && matches(after)(c); }, 5s);
     EXPECT_EQ(differences(shot, after), "");
     x.tap("F12");
     const auto windowShot = run.directory() / "tangleroo-0002.png";
@@ -264,7 +289,10 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput) {
     // Closing the window ends the program at once; what it saved stays, and its text screen
     // is what it leaves behind.
     x.tap("q");
-    shot = x.captureUntil(window, [](const Capture& c) { return c.width > 0 && c.at(0, 0)[0] == 0 && c.at(c.width / 2, c.height / 2)[0] == 0; }, 5s);
+    shot = x.captureUntil(
+        window,
+        [](const Capture& c) { return c.width > 0 && c.at(0, 0)[0] == 0 && c.at(c.width / 2, c.height / 2)[0] == 0; },
+        5s);
     waitForFile(run.directory() / "probe.dat");
     const auto closing = std::chrono::steady_clock::now();
     x.requestClose(window);

@@ -1,12 +1,13 @@
 #include "host/sdl/x_session.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,8 @@ namespace tangleroo::testing {
 namespace {
 
 // Reads Xvfb's display number from the descriptor it writes it to once it accepts clients.
-std::string readDisplayNumber(int descriptor, std::chrono::milliseconds timeout) {
+std::string readDisplayNumber(int descriptor, std::chrono::milliseconds timeout)
+{
     std::string number;
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
@@ -41,29 +43,32 @@ std::string readDisplayNumber(int descriptor, std::chrono::milliseconds timeout)
 // A window can change or go between two requests (it is another process's); such a request
 // just fails and the caller tries again, instead of Xlib's default of ending the process.
 int xErrors = 0;
-int countError(Display*, XErrorEvent*) {
+int countError(Display*, XErrorEvent*)
+{
     ++xErrors;
     return 0;
 }
 
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession()
+{
     int pipe[2];
     if (::pipe(pipe) != 0) {
         throw std::runtime_error("cannot make a pipe for Xvfb");
     }
     server_ = fork();
     if (server_ == 0) {
+        // The server goes with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(pipe[0]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         const std::string fd = std::to_string(pipe[1]);
-        const std::string screen =
-            std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipe[1]);
@@ -92,7 +97,8 @@ XSession::XSession() {
     }
 }
 
-XSession::~XSession() {
+XSession::~XSession()
+{
     if (display_ != nullptr) {
         XCloseDisplay(display_);
     }
@@ -105,7 +111,8 @@ XSession::~XSession() {
 
 void XSession::sync() { XSync(display_, False); }
 
-XWindow XSession::findWindow(const std::string& title, std::chrono::milliseconds timeout) {
+XWindow XSession::findWindow(const std::string& title, std::chrono::milliseconds timeout)
+{
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (true) {
         ::Window root = 0;
@@ -136,14 +143,14 @@ XWindow XSession::findWindow(const std::string& title, std::chrono::milliseconds
     }
 }
 
-Capture XSession::capture(XWindow window) {
+Capture XSession::capture(XWindow window)
+{
     XWindowAttributes attributes{};
     Capture shot;
     if (XGetWindowAttributes(display_, window, &attributes) == 0 || attributes.map_state != IsViewable) {
         return shot;
     }
-    XImage* image =
-        XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (image == nullptr) {
         return shot;
     }
@@ -164,7 +171,8 @@ Capture XSession::capture(XWindow window) {
 }
 
 Capture XSession::captureUntil(XWindow window, const std::function<bool(const Capture&)>& done,
-                               std::chrono::milliseconds timeout) {
+                               std::chrono::milliseconds timeout)
+{
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (true) {
         Capture shot = capture(window);
@@ -175,7 +183,8 @@ Capture XSession::captureUntil(XWindow window, const std::function<bool(const Ca
     }
 }
 
-void XSession::pointTo(XWindow window, int x, int y) {
+void XSession::pointTo(XWindow window, int x, int y)
+{
     int rootX = 0;
     int rootY = 0;
     ::Window child = 0;
@@ -184,23 +193,28 @@ void XSession::pointTo(XWindow window, int x, int y) {
     sync();
 }
 
-void XSession::movePointerBy(int dx, int dy) {
+void XSession::movePointerBy(int dx, int dy)
+{
     XTestFakeRelativeMotionEvent(display_, dx, dy, CurrentTime);
     sync();
 }
 
-void XSession::button(unsigned button, bool down) {
+void XSession::button(unsigned button, bool down)
+{
     XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
     sync();
 }
 
-void XSession::click(unsigned button) {
-    this->button(button, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    this->button(button, false);
+void XSession::click(unsigned button)
+{
+    // As quick as a click can be: both events reach the window together.
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    sync();
 }
 
-void XSession::key(const char* keysym, bool down) {
+void XSession::key(const char* keysym, bool down)
+{
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
     if (code == 0) {
         throw std::runtime_error(std::string("the test's keyboard has no key ") + keysym);
@@ -209,7 +223,8 @@ void XSession::key(const char* keysym, bool down) {
     sync();
 }
 
-void XSession::tap(const char* keysym, const std::vector<const char*>& modifiers) {
+void XSession::tap(const char* keysym, const std::vector<const char*>& modifiers)
+{
     for (const char* modifier : modifiers) {
         key(modifier, true);
     }
@@ -221,18 +236,23 @@ void XSession::tap(const char* keysym, const std::vector<const char*>& modifiers
     }
 }
 
-void XSession::focus(XWindow window) {
+void XSession::focus(XWindow window)
+{
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
     sync();
 }
 
-void XSession::resize(XWindow window, int width, int height) {
+XWindow XSession::rootWindow() const { return DefaultRootWindow(display_); }
+
+void XSession::resize(XWindow window, int width, int height)
+{
     // At the top left, so that the whole window stays on the screen, where it can be captured.
     XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     sync();
 }
 
-void XSession::requestClose(XWindow window) {
+void XSession::requestClose(XWindow window)
+{
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

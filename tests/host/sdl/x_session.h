@@ -26,7 +26,8 @@ struct Capture {
     int height = 0;
     std::vector<uint8_t> rgb;  // 3 bytes a pixel
 
-    std::array<uint8_t, 3> at(int x, int y) const {
+    std::array<uint8_t, 3> at(int x, int y) const
+    {
         const size_t i = (static_cast<size_t>(y) * width + x) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
@@ -55,11 +56,13 @@ public:
     void pointTo(XWindow window, int x, int y);
     void movePointerBy(int dx, int dy);
     void button(unsigned button, bool down);
+    // Press and release at once, so that both reach the window in one batch of events.
     void click(unsigned button);
     void key(const char* keysym, bool down);
     // Presses and releases `keysym`, with the modifiers (keysym names) held around it.
     void tap(const char* keysym, const std::vector<const char*>& modifiers = {});
     void focus(XWindow window);
+    XWindow rootWindow() const;
     void resize(XWindow window, int width, int height);
     // Asks the window to close, as a window manager's close button does.
     void requestClose(XWindow window);

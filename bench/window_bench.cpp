@@ -1,0 +1,268 @@
+// The window host at play, on an Xvfb of the benchmark's own:
+// - start-up: from starting the program to the title menu's picture in its window;
+// - pacing: a minute of a game (invincible, so one life lasts it) steered by real X input
+//   (xdotool), its frames counted against the ticks of the PC's clock and against real time,
+//   and the process's processor time over that minute.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/sdl/sdl_host.h"
+#include "host/sdl/x_session.h"
+#include "pc/clock.h"
+#include "pc/machine.h"
+#include "shell/frame.h"
+#include "shell/program.h"
+#include "world/world_state.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+fs::path freshDirectoryWithThePicture()
+{
+    std::string pattern = (fs::temp_directory_path() / "tangleroo-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary directory");
+    }
+    fs::copy_file(TANGLEROO_TITLE_PICTURE, fs::path(pattern) / "tangl102.pic");
+    return pattern;
+}
+
+bool showsAPicture(const tangleroo::testing::Capture& shot)
+{
+    return shot.width > 0 && std::any_of(shot.rgb.begin(), shot.rgb.end(), [](uint8_t c) { return c != 0; });
+}
+
+void BM_StartToTitlePicture(benchmark::State& state)
+{
+    tangleroo::testing::XSession x;
+    const fs::path directory = freshDirectoryWithThePicture();
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string(*variable).rfind("DISPLAY=", 0) != 0) {
+            environment.emplace_back(*variable);
+        }
+    }
+    environment.push_back("DISPLAY=" + x.displayName());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = TANGLEROO_EXECUTABLE;
+    std::string mute = "--mute";
+    char* argv[] = {program.data(), mute.data(), nullptr};
+    double windowMs = 0.0;
+    for (auto _ : state) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const auto previous = fs::current_path();
+        fs::current_path(directory);
+        const auto start = Clock::now();
+        pid_t child = -1;
+        posix_spawn(&child, argv[0], &actions, nullptr, argv, envp.data());
+        fs::current_path(previous);
+        const auto window = x.findWindow("Tangleroo", 10s);
+        const auto mapped = Clock::now();
+        x.captureUntil(window, showsAPicture, 10s);
+        const auto shown = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+        windowMs += std::chrono::duration<double, std::milli>(mapped - start).count();
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    state.counters["window_ms"] = windowMs / state.iterations();
+    fs::remove_all(directory);
+}
+BENCHMARK(BM_StartToTitlePicture)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The window host, watched at every service point: the frames of the game and how PC time
+// keeps up with real time, for each life.
+class WatchingHost final : public host::Host {
+public:
+    // Ends the program this long after the first life began.
+    static constexpr auto kPlay = 60s;
+    // The game measures the machine anew at every life start and runs its first tick
+    // without any busy wait; the pacing is also looked at from the end of the second tick on.
+    static constexpr uint64_t kSettle_us = 2 * 54926;
+
+    struct Sample {
+        uint32_t frame = 0;
+        uint64_t pc_us = 0;
+        Clock::time_point real;
+    };
+    using Life = std::vector<Sample>;
+
+    explicit WatchingHost(host::Host& inner) : inner_(inner) {}
+
+    int64_t calendarEpochSeconds() const override { return inner_.calendarEpochSeconds(); }
+    uint64_t sync(pc::Machine& machine, uint64_t now_us) override
+    {
+        watch(now_us);
+        if (!lives_.empty() && Clock::now() - lives_.front().front().real > kPlay) {
+            throw pc::ProgramExit{0};
+        }
+        return inner_.sync(machine, now_us);
+    }
+    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override
+    {
+        return inner_.idle(machine, now_us, deadline_us);
+    }
+    void speakerChanged(uint64_t time_us, const host::SpeakerState& state) override
+    {
+        inner_.speakerChanged(time_us, state);
+    }
+
+    const std::vector<Life>& lives() const { return lives_; }
+
+private:
+    void watch(uint64_t now_us)
+    {
+        const bool playing = tangleroo::world.lifeRunning != 0;
+        const Sample now{tangleroo::framesThisGame, now_us, Clock::now()};
+        if (playing && !wasPlaying_) {
+            lives_.emplace_back();
+        }
+        if (playing) {
+            lives_.back().push_back(now);
+        }
+        wasPlaying_ = playing;
+    }
+
+    host::Host& inner_;
+    std::vector<Life> lives_;
+    bool wasPlaying_ = false;
+};
+
+double processSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Plays: Play on the menu, then sweeps from side to side with the fire button held, and
+// again in every new game, until it is stopped.
+pid_t startPlayer(const std::string& display)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        setenv("DISPLAY", display.c_str(), 1);
+        const char* script =
+            "w=$(xdotool search --sync --name '^Tangleroo$' | head -n1); sleep 1;"
+            "xdotool mousemove --window $w 478 899; sleep 0.3; xdotool click 1; sleep 1;"
+            "xdotool mousedown 1; i=0;"
+            "while true; do"
+            "  if [ $(( i / 40 % 2 )) -eq 0 ]; then d=12; else d=-12; fi;"
+            "  xdotool mousemove_relative -- $d $(( i % 7 - 3 )); i=$(( i + 1 )); sleep 0.02;"
+            "done";
+        execl("/bin/sh", "sh", "-c", script, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+void BM_PacingInAMinuteOfPlay(benchmark::State& state)
+{
+    tangleroo::testing::XSession x;
+    const fs::path directory = freshDirectoryWithThePicture();
+    const auto previous = fs::current_path();
+    fs::current_path(directory);
+    setenv("DISPLAY", x.displayName().c_str(), 1);
+    host::sdl::Options options;
+    options.scale = 4;
+    options.mute = true;
+    for (auto _ : state) {
+        auto window = host::sdl::SdlHost::open(options, std::cerr);
+        if (!window) {
+            state.SkipWithError("no window");
+            break;
+        }
+        WatchingHost watching(*window);
+        // As the options screen's Invincible: Yes, so that one life lasts the whole minute.
+        tangleroo::settings.invincible = 0;
+        const pid_t player = startPlayer(x.displayName());
+        const double cpuBefore = processSeconds();
+        const auto realBefore = Clock::now();
+        pc::Machine machine(watching);
+        machine.run(tangleroo::gameMain);
+        const double cpu = processSeconds() - cpuBefore;
+        const double real = std::chrono::duration<double>(Clock::now() - realBefore).count();
+        kill(-player, SIGTERM);
+        kill(player, SIGTERM);
+        int status = 0;
+        waitpid(player, &status, 0);
+
+        constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+        constexpr double kTick_us = 1e6 / kTicksPerSecond;
+        const auto perTick = [&](const WatchingHost::Sample& a, const WatchingHost::Sample& b, bool real) {
+            const double seconds =
+                real ? std::chrono::duration<double>(b.real - a.real).count() : (b.pc_us - a.pc_us) / 1e6;
+            return (b.frame - a.frame) / (seconds * kTicksPerSecond);
+        };
+        double worstWhole = 0.0;
+        double worstSettled = 0.0;
+        double worstSettledReal = 0.0;
+        double busiestTick = 0.0;
+        double longest = 0.0;
+        for (const WatchingHost::Life& life : watching.lives()) {
+            const double seconds = (life.back().pc_us - life.front().pc_us) / 1e6;
+            if (seconds < 1.0) {
+                continue;  // too short to count ticks in
+            }
+            const auto settled = std::find_if(life.begin(), life.end(), [&](const WatchingHost::Sample& s) {
+                return s.pc_us >= life.front().pc_us + WatchingHost::kSettle_us;
+            });
+            for (auto a = life.begin(); a != life.end(); ++a) {
+                const auto b =
+                    std::find_if(a, life.end(), [&](const auto& s) { return s.pc_us >= a->pc_us + kTick_us; });
+                if (b != life.end()) {
+                    busiestTick = std::max(busiestTick, perTick(*a, *b, false));
+                }
+            }
+            const double whole = perTick(life.front(), life.back(), false);
+            const double steady = perTick(*settled, life.back(), false);
+            const double steadyReal = perTick(*settled, life.back(), true);
+            std::cout << "life of " << seconds << " s: " << whole << " frames a tick in all, " << steady
+                      << " a PC tick and " << steadyReal << " a real tick after its first two ticks\n";
+            worstWhole = std::max(worstWhole, std::abs(whole / 5.0 - 1.0));
+            worstSettled = std::max(worstSettled, std::abs(steady / 5.0 - 1.0));
+            worstSettledReal = std::max(worstSettledReal, std::abs(steadyReal / 5.0 - 1.0));
+            longest = std::max(longest, seconds);
+        }
+        state.counters["lives"] = static_cast<double>(watching.lives().size());
+        state.counters["longest_life_s"] = longest;
+        state.counters["whole_life_error_%"] = 100.0 * worstWhole;
+        state.counters["settled_pc_tick_error_%"] = 100.0 * worstSettled;
+        state.counters["settled_real_tick_error_%"] = 100.0 * worstSettledReal;
+        state.counters["busiest_tick_frames"] = busiestTick;
+        state.counters["cpu_%"] = 100.0 * cpu / real;
+    }
+    fs::current_path(previous);
+    fs::remove_all(directory);
+}
+BENCHMARK(BM_PacingInAMinuteOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
