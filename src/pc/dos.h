@@ -5,6 +5,9 @@
 //
 // Cost model: every call here costs one quantum (1 microsecond) of PC time, except where
 // noted (delay, spin, the whole-tick mouse reset), and may let the host act at that moment.
+// A read of the mouse (INT 33h 03h, 05h, 06h, with the driver installed) or of the keyboard
+// (kbhit, getch) costs pc::Machine::kInputReadUs, 250 us: the PC time that the program's
+// own drawing took between its reads on the PC it was written for.
 #pragma once
 
 #include <cstddef>
