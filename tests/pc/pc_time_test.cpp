@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "pc/dos.h"
@@ -19,6 +20,8 @@ struct Cost {
     std::function<void()> call;
     uint64_t us;
 };
+
+void PrintTo(const Cost& cost, std::ostream* out) { *out << cost.service << ", " << cost.us << " us"; }
 
 void mouseCall(uint16_t function, uint16_t bx = 0)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,10 @@ protected:
     }
 
     // Paced, a tick holds five frames, or for a few ticks after a step of the correction four
-    // to seven: on a frame of 2 ms a step moves the wait by a twentieth of a tick or more per
-    // frame. The correction balances 1 / frames over the ticks, not the frames, so a stretch
-    // of fours and sixes averages a little above five.
+    // to seven: a tick of four or six frames moves each frame's wait by a twentieth or a
+    // thirtieth of a tick, far more than a 2 ms frame is off, so the ticks after it swing
+    // the other way before five comes back. The correction balances 1 / frames over the
+    // ticks, not the frames, so a stretch of fours and sixes averages a little above five.
     static void expectPacedToFive(const std::vector<uint32_t>& counts, const std::string& what)
     {
         ASSERT_FALSE(counts.empty()) << what;
@@ -171,6 +173,8 @@ struct LongFrame {
     uint64_t lengthUs;
 };
 
+void PrintTo(const LongFrame& frame, std::ostream* out) { *out << frame.name; }
+
 class PacingAfterALongFrame : public Pacing, public ::testing::WithParamInterface<LongFrame> {};
 
 TEST_P(PacingAfterALongFrame, DropsTheBusyWaitAndTheRateRecoversInTheFollowingTicks)
@@ -199,7 +203,7 @@ TEST_P(PacingAfterALongFrame, DropsTheBusyWaitAndTheRateRecoversInTheFollowingTi
 INSTANTIATE_TEST_SUITE_P(
     Pacing, PacingAfterALongFrame,
     ::testing::Values(
-        // Held, let go, pressed again: 500 ms, and 300 ms more before the game goes on.
+        // Held 200 ms, up 200 ms, pressed again, and 300 ms more before the game goes on.
         LongFrame{"pause",
                   [](TestHost& host, uint64_t at) {
                       host.at(at, [](pc::Machine& m) { m.setMouseButton(1, true); });
