@@ -19,6 +19,7 @@ struct Cost {
     std::string service;
     std::function<void()> call;
     uint64_t us;
+    bool keyWaiting = true;
 };
 
 void PrintTo(const Cost& cost, std::ostream* out) { *out << cost.service << ", " << cost.us << " us"; }
@@ -37,7 +38,7 @@ TEST_P(PcTime, EachServiceCostsItsTime)
     pc::Machine machine(host);
     machine.run([&] {
         pc::setVideoMode(pc::kModeGraphics);
-        machine.pressKey({'k', 0});
+        if (GetParam().keyWaiting) machine.pressKey({'k', 0});
         const uint64_t start = machine.nowUs();
         GetParam().call();
         EXPECT_EQ(machine.nowUs() - start, GetParam().us);
@@ -47,26 +48,31 @@ TEST_P(PcTime, EachServiceCostsItsTime)
 
 constexpr uint64_t kRead = pc::Machine::kInputReadUs;
 
-INSTANTIATE_TEST_SUITE_P(
-    Services, PcTime,
-    ::testing::Values(
-        Cost{"mouseState", [] { mouseCall(0x03); }, kRead},
-        Cost{"mousePress", [] { mouseCall(0x05); }, kRead},
-        Cost{"mouseRelease", [] { mouseCall(0x06, 1); }, kRead},
-        Cost{"kbhitWithAKey", [] { pc::kbhit(); }, kRead},
-        Cost{"getchWithAKey", [] { pc::getch(); }, kRead},
-        Cost{"kbhitWithNone", [] { pc::getch(); pc::kbhit(); }, 2 * kRead},
-        Cost{"mouseShow", [] { mouseCall(0x01); }, 1},
-        Cost{"mouseHide", [] { mouseCall(0x02); }, 1},
-        Cost{"mouseSetPosition", [] { mouseCall(0x04); }, 1},
-        Cost{"mouseRanges", [] { mouseCall(0x07); mouseCall(0x08); }, 2},
-        Cost{"mouseRatioThresholdEnable", [] { mouseCall(0x0F); mouseCall(0x13); mouseCall(0x20); }, 3},
-        Cost{"clockRead", [] { pc::biosTicks(); }, 1},
-        Cost{"busyWaitIteration", [] { pc::spin(); }, 1},
-        Cost{"delay", [] { pc::delay(7); }, 7000},
-        Cost{"printf", [] { pc::printf("x"); }, 1},
-        Cost{"sound", [] { pc::sound(440); pc::nosound(); }, 2}),
-    [](const ::testing::TestParamInfo<Cost>& info) { return info.param.service; });
+const Cost kCosts[] = {
+    {"mouseState", [] { mouseCall(0x03); }, kRead},
+    {"mousePress", [] { mouseCall(0x05); }, kRead},
+    {"mouseRelease", [] { mouseCall(0x06, 1); }, kRead},
+    {"kbhitWithAKey", [] { pc::kbhit(); }, kRead},
+    {"kbhitWithNone", [] { pc::kbhit(); }, kRead, false},
+    {"getchWithAKey", [] { pc::getch(); }, kRead},
+    {"mouseShow", [] { mouseCall(0x01); }, 1},
+    {"mouseHide", [] { mouseCall(0x02); }, 1},
+    {"mouseSetPosition", [] { mouseCall(0x04); }, 1},
+    {"mouseHorizontalRange", [] { mouseCall(0x07); }, 1},
+    {"mouseVerticalRange", [] { mouseCall(0x08); }, 1},
+    {"mouseMickeyRatio", [] { mouseCall(0x0F); }, 1},
+    {"mouseDoubleSpeedThreshold", [] { mouseCall(0x13); }, 1},
+    {"mouseEnable", [] { mouseCall(0x20); }, 1},
+    {"clockRead", [] { pc::biosTicks(); }, 1},
+    {"busyWaitIteration", [] { pc::spin(); }, 1},
+    {"delay", [] { pc::delay(7); }, 7000},
+    {"printf", [] { pc::printf("x"); }, 1},
+    {"sound", [] { pc::sound(440); }, 1},
+    {"nosound", [] { pc::nosound(); }, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Services, PcTime, ::testing::ValuesIn(kCosts),
+                         [](const ::testing::TestParamInfo<Cost>& info) { return info.param.service; });
 
 TEST(PcTimeOfAFrame, AFrameOfPlayReadsTheMouseSevenTimesAndTheKeyboardOnceIn2Ms)
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -169,7 +168,7 @@ TEST_F(Pacing, TheFirstTickOfALifeHoldsAFewDozenFramesNotThousands)
 // frames, and the correction after them brings the rate back.
 struct LongFrame {
     const char* name;
-    std::function<void(TestHost&, uint64_t)> start;  // makes a frame after this time long
+    void (*start)(TestHost&, uint64_t);  // makes a frame after this time long
     uint64_t lengthUs;
 };
 
@@ -200,24 +199,27 @@ TEST_P(PacingAfterALongFrame, DropsTheBusyWaitAndTheRateRecoversInTheFollowingTi
     EXPECT_NEAR(busyWaitAt(endUs + 2 * kSecondUs), settled, framePacing().calibrationPolls() / 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pacing, PacingAfterALongFrame,
-    ::testing::Values(
-        // Held 200 ms, up 200 ms, pressed again, and 300 ms more before the game goes on.
-        LongFrame{"pause",
-                  [](TestHost& host, uint64_t at) {
-                      host.at(at, [](pc::Machine& m) { m.setMouseButton(1, true); });
-                      host.at(at + 200'000, [](pc::Machine& m) { m.setMouseButton(1, false); });
-                      host.at(at + 400'000, [](pc::Machine& m) { m.setMouseButton(1, true); });
-                      host.at(at + 450'000, [](pc::Machine& m) { m.setMouseButton(1, false); });
-                  },
-                  700 * kMillisecondUs},
-        LongFrame{"extraShootersTune",
-                  [](TestHost& host, uint64_t at) {
-                      host.at(at, [](pc::Machine&) { world.bonusPoints = 30000; });
-                  },
-                  2400 * kMillisecondUs}),
-    [](const ::testing::TestParamInfo<LongFrame>& info) { return std::string(info.param.name); });
+// Held 200 ms, up 200 ms, pressed again, and 300 ms more before the game goes on.
+void pauseAndGoOn(TestHost& host, uint64_t at)
+{
+    host.at(at, [](pc::Machine& m) { m.setMouseButton(1, true); });
+    host.at(at + 200'000, [](pc::Machine& m) { m.setMouseButton(1, false); });
+    host.at(at + 400'000, [](pc::Machine& m) { m.setMouseButton(1, true); });
+    host.at(at + 450'000, [](pc::Machine& m) { m.setMouseButton(1, false); });
+}
+
+void winAShooter(TestHost& host, uint64_t at)
+{
+    host.at(at, [](pc::Machine&) { world.bonusPoints = 30000; });
+}
+
+const LongFrame kLongFrames[] = {
+    {"pause", pauseAndGoOn, 700 * kMillisecondUs},
+    {"extraShootersTune", winAShooter, 2400 * kMillisecondUs},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pacing, PacingAfterALongFrame, ::testing::ValuesIn(kLongFrames),
+                         [](const ::testing::TestParamInfo<LongFrame>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tangleroo::testing
