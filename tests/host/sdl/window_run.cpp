@@ -17,6 +17,7 @@
 #include "host/sdl/sdl_host.h"
 #include "pc/machine.h"
 #include "pc/text_export.h"
+#include "support/temporary_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -70,11 +71,7 @@ std::string readWhole(const fs::path& path)
 
 WindowRun::WindowRun(const WindowRunSetup& setup, const std::function<int()>& program)
 {
-    std::string pattern = (fs::temp_directory_path() / "tangleroo-window-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary directory");
-    }
-    root_ = pattern;
+    root_ = makeTemporaryDirectory("tangleroo-window");
     directory_ = root_ / "run";
     fs::create_directory(directory_);
     std::fflush(nullptr);
