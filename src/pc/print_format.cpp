@@ -7,7 +7,7 @@ namespace pc {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     bool plus = false;
@@ -38,18 +38,18 @@ private:
     int count_ = 0;
 };
 
-void writeString(Writer& out, const Spec& spec, const char* text)
+void writeString(Writer& out, const Conversion& conversion, const char* text)
 {
     if (text == nullptr) text = "(null)";
-    const size_t limit = spec.precision >= 0 ? static_cast<size_t>(spec.precision) : SIZE_MAX;
+    const size_t limit = conversion.precision >= 0 ? static_cast<size_t>(conversion.precision) : SIZE_MAX;
     const int length = static_cast<int>(strnlen(text, limit));
-    const int pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left) out.repeat(' ', pad);
+    const int pad = conversion.width > length ? conversion.width - length : 0;
+    if (!conversion.left) out.repeat(' ', pad);
     for (int i = 0; i < length; ++i) out.put(text[i]);
-    if (spec.left) out.repeat(' ', pad);
+    if (conversion.left) out.repeat(' ', pad);
 }
 
-void writeNumber(Writer& out, const Spec& spec, uint64_t magnitude, bool negative, int base, bool upper)
+void writeNumber(Writer& out, const Conversion& conversion, uint64_t magnitude, bool negative, int base, bool upper)
 {
     char digits[32];
     int count = 0;
@@ -58,37 +58,37 @@ void writeNumber(Writer& out, const Spec& spec, uint64_t magnitude, bool negativ
         digits[count++] = set[magnitude % base];
         magnitude /= base;
     }
-    const int precision = spec.precision >= 0 ? spec.precision : 1;
+    const int precision = conversion.precision >= 0 ? conversion.precision : 1;
     int zeros = precision > count ? precision - count : 0;
     char sign = 0;
     if (negative) {
         sign = '-';
-    } else if (base == 10 && spec.plus) {
+    } else if (base == 10 && conversion.plus) {
         sign = '+';
-    } else if (base == 10 && spec.space) {
+    } else if (base == 10 && conversion.space) {
         sign = ' ';
     }
     const char* prefix = "";
-    if (spec.alternate && base == 16 && count > 0) prefix = upper ? "0X" : "0x";
-    if (spec.alternate && base == 8 && zeros == 0 && count > 0) zeros = 1;
+    if (conversion.alternate && base == 16 && count > 0) prefix = upper ? "0X" : "0x";
+    if (conversion.alternate && base == 8 && zeros == 0 && count > 0) zeros = 1;
     const int prefixLength = static_cast<int>(std::strlen(prefix));
     int body = (sign != 0 ? 1 : 0) + prefixLength + zeros + count;
-    if (spec.zero && !spec.left && spec.precision < 0 && spec.width > body) {
-        zeros += spec.width - body;
-        body = spec.width;
+    if (conversion.zero && !conversion.left && conversion.precision < 0 && conversion.width > body) {
+        zeros += conversion.width - body;
+        body = conversion.width;
     }
-    const int pad = spec.width > body ? spec.width - body : 0;
-    if (!spec.left) out.repeat(' ', pad);
+    const int pad = conversion.width > body ? conversion.width - body : 0;
+    if (!conversion.left) out.repeat(' ', pad);
     if (sign != 0) out.put(sign);
     for (int i = 0; i < prefixLength; ++i) out.put(prefix[i]);
     out.repeat('0', zeros);
     while (count > 0) out.put(digits[--count]);
-    if (spec.left) out.repeat(' ', pad);
+    if (conversion.left) out.repeat(' ', pad);
 }
 
-int64_t signedArgument(const Spec& spec, va_list& args)
+int64_t signedArgument(const Conversion& conversion, va_list& args)
 {
-    switch (spec.length) {
+    switch (conversion.length) {
     case -2: return static_cast<signed char>(va_arg(args, int));
     case -1: return static_cast<short>(va_arg(args, int));
     case 1: return va_arg(args, long);
@@ -97,9 +97,9 @@ int64_t signedArgument(const Spec& spec, va_list& args)
     }
 }
 
-uint64_t unsignedArgument(const Spec& spec, va_list& args)
+uint64_t unsignedArgument(const Conversion& conversion, va_list& args)
 {
-    switch (spec.length) {
+    switch (conversion.length) {
     case -2: return static_cast<unsigned char>(va_arg(args, unsigned));
     case -1: return static_cast<unsigned short>(va_arg(args, unsigned));
     case 1: return va_arg(args, unsigned long);
@@ -110,53 +110,53 @@ uint64_t unsignedArgument(const Spec& spec, va_list& args)
 
 // Parses flags, width, precision and length after '%'; returns the conversion character's
 // position.
-const char* parseSpec(const char* p, Spec& spec, va_list& args)
+const char* parseConversion(const char* p, Conversion& conversion, va_list& args)
 {
     for (;; ++p) {
         if (*p == '-') {
-            spec.left = true;
+            conversion.left = true;
         } else if (*p == '0') {
-            spec.zero = true;
+            conversion.zero = true;
         } else if (*p == '+') {
-            spec.plus = true;
+            conversion.plus = true;
         } else if (*p == ' ') {
-            spec.space = true;
+            conversion.space = true;
         } else if (*p == '#') {
-            spec.alternate = true;
+            conversion.alternate = true;
         } else {
             break;
         }
     }
     if (*p == '*') {
-        spec.width = va_arg(args, int);
-        if (spec.width < 0) {
-            spec.left = true;
-            spec.width = -spec.width;
+        conversion.width = va_arg(args, int);
+        if (conversion.width < 0) {
+            conversion.left = true;
+            conversion.width = -conversion.width;
         }
         ++p;
     } else {
-        while (*p >= '0' && *p <= '9') spec.width = spec.width * 10 + (*p++ - '0');
+        while (*p >= '0' && *p <= '9') conversion.width = conversion.width * 10 + (*p++ - '0');
     }
     if (*p == '.') {
         ++p;
-        spec.precision = 0;
+        conversion.precision = 0;
         if (*p == '*') {
-            spec.precision = va_arg(args, int);
+            conversion.precision = va_arg(args, int);
             ++p;
         } else {
-            while (*p >= '0' && *p <= '9') spec.precision = spec.precision * 10 + (*p++ - '0');
+            while (*p >= '0' && *p <= '9') conversion.precision = conversion.precision * 10 + (*p++ - '0');
         }
     }
     if (*p == 'h') {
-        spec.length = -1;
+        conversion.length = -1;
         if (*++p == 'h') {
-            spec.length = -2;
+            conversion.length = -2;
             ++p;
         }
     } else if (*p == 'l') {
-        spec.length = 1;
+        conversion.length = 1;
         if (*++p == 'l') {
-            spec.length = 2;
+            conversion.length = 2;
             ++p;
         }
     }
@@ -176,35 +176,35 @@ int formatPrint(CharacterSink& sink, const char* format, va_list args)
             continue;
         }
         const char* start = p;
-        Spec spec;
-        p = parseSpec(p + 1, spec, ap);
+        Conversion conversion;
+        p = parseConversion(p + 1, conversion, ap);
         switch (*p) {
         case 'd':
         case 'i': {
-            const int64_t value = signedArgument(spec, ap);
+            const int64_t value = signedArgument(conversion, ap);
             const uint64_t magnitude = value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
-            writeNumber(out, spec, magnitude, value < 0, 10, false);
+            writeNumber(out, conversion, magnitude, value < 0, 10, false);
             break;
         }
-        case 'u': writeNumber(out, spec, unsignedArgument(spec, ap), false, 10, false); break;
-        case 'x': writeNumber(out, spec, unsignedArgument(spec, ap), false, 16, false); break;
-        case 'X': writeNumber(out, spec, unsignedArgument(spec, ap), false, 16, true); break;
-        case 'o': writeNumber(out, spec, unsignedArgument(spec, ap), false, 8, false); break;
+        case 'u': writeNumber(out, conversion, unsignedArgument(conversion, ap), false, 10, false); break;
+        case 'x': writeNumber(out, conversion, unsignedArgument(conversion, ap), false, 16, false); break;
+        case 'X': writeNumber(out, conversion, unsignedArgument(conversion, ap), false, 16, true); break;
+        case 'o': writeNumber(out, conversion, unsignedArgument(conversion, ap), false, 8, false); break;
         case 'c': {
             const char text[2] = {static_cast<char>(va_arg(ap, int)), '\0'};
-            Spec character = spec;
+            Conversion character = conversion;
             character.precision = -1;
             if (text[0] == '\0') {
                 // A NUL character is still one character of output.
-                if (!spec.left) out.repeat(' ', spec.width - 1);
+                if (!conversion.left) out.repeat(' ', conversion.width - 1);
                 out.put('\0');
-                if (spec.left) out.repeat(' ', spec.width - 1);
+                if (conversion.left) out.repeat(' ', conversion.width - 1);
             } else {
                 writeString(out, character, text);
             }
             break;
         }
-        case 's': writeString(out, spec, va_arg(ap, const char*)); break;
+        case 's': writeString(out, conversion, va_arg(ap, const char*)); break;
         case '%': out.put('%'); break;
         default:
             // Not a conversion this runtime knows: show it as written.
