@@ -30,7 +30,7 @@ int runHeadless(const std::vector<std::string>& args)
 {
     const host::headless::CommandLine commandLine = host::headless::parseCommandLine(args);
     if (!commandLine.options) {
-        std::cerr << "tangleroo: " << commandLine.error << "\n" << host::headless::kUsage;
+        std::cerr << "tangleroo: " << commandLine.error << "\nusage: " << host::headless::kSynopsis;
         return 2;
     }
     const host::headless::Options& options = *commandLine.options;
@@ -47,7 +47,7 @@ int runWindowed(const std::vector<std::string>& args)
     const host::sdl::CommandLine commandLine = host::sdl::parseCommandLine(args);
     if (!commandLine.options) {
         std::cerr << "tangleroo: " << commandLine.error << "\n"
-                  << host::sdl::kUsage << "   or: " << (host::headless::kUsage + 7);
+                  << "usage: " << host::sdl::kSynopsis << "   or: " << host::headless::kSynopsis;
         return 2;
     }
     auto host = host::sdl::SdlHost::open(*commandLine.options, std::cerr);

@@ -4,8 +4,8 @@
 
 namespace host::headless {
 
-const char* const kUsage =
-    "usage: tangleroo --headless SCRIPT [--epoch SECONDS] [--no-mouse] [--sound-log FILE] "
+const char* const kSynopsis =
+    "tangleroo --headless SCRIPT [--epoch SECONDS] [--no-mouse] [--sound-log FILE] "
     "[--max-ms MS]\n";
 
 namespace {

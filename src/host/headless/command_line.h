@@ -25,6 +25,7 @@ struct CommandLine {
 // The arguments after --headless.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+// The command line, one line, for a usage message.
+extern const char* const kSynopsis;
 
 }  // namespace host::headless

@@ -5,7 +5,7 @@
 
 namespace host::sdl {
 
-const char* const kUsage = "usage: tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute]\n";
+const char* const kSynopsis = "tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute]\n";
 
 namespace {
 

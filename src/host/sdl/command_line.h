@@ -22,6 +22,7 @@ struct CommandLine {
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+// The command line, one line, for a usage message.
+extern const char* const kSynopsis;
 
 }  // namespace host::sdl
