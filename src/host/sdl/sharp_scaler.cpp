@@ -34,6 +34,14 @@ void SharpScaler::buildTaps(int sourceCount, int outCount, std::vector<Tap>& tap
             mark(tap.source + 1);
         }
     }
+    // In a window the desktop made smaller than the picture some source pixels fall between
+    // output pixels and reach none: they take their left neighbour's reach, so that a change
+    // there still maps to output pixels in order and never outside them.
+    for (int64_t source = 0; source < s; ++source) {
+        if (reach[source].last < 0) {
+            reach[source] = source == 0 ? Reach{0, 0} : reach[source - 1];
+        }
+    }
 }
 
 void SharpScaler::configure(int sourceWidth, int sourceHeight, int outWidth, int outHeight)

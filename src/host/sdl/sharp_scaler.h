@@ -30,7 +30,7 @@ struct RowSpan {
 
 class SharpScaler {
 public:
-    // Output must be at least as large as the source in each direction.
+    // Output smaller than the source drops the source pixels that fall between its pixels.
     void configure(int sourceWidth, int sourceHeight, int outWidth, int outHeight);
     bool configuredFor(int sourceWidth, int sourceHeight, int outWidth, int outHeight) const;
 

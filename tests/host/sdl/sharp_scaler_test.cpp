@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "host/sdl/frame_presenter.h"
@@ -96,6 +98,54 @@ TEST(SharpScaler, SeamsMixTwoNeighboursByCoverage)
     EXPECT_EQ(row[3], 0x00FFFFFFu);
     EXPECT_EQ(row[4], 0x00FFFFFFu);
     EXPECT_EQ(row[5], 0u);
+}
+
+TEST(SharpScaler, AWindowSmallerThanThePictureIsDrawnInsideItsOwnPixels)
+{
+    // A tiling desktop may ignore the window's minimum size. Changes to source pixels that
+    // fall between output pixels must still touch only output pixels, and the picture must
+    // end as a whole redraw of the last source would.
+    for (const auto& [sw, ow, oh] : {std::tuple{640, 200, 150}, std::tuple{320, 100, 75}, std::tuple{640, 80, 60}}) {
+        const int sh = 200;
+        const int pitch = ow + 8;
+        constexpr uint32_t kGuard = 0xDEADBEEF;
+        std::vector<uint32_t> source(static_cast<size_t>(sw) * sh);
+        std::mt19937 random(5);
+        for (auto& p : source) {
+            p = random() & 0x00FFFFFF;
+        }
+        SharpScaler scaler;
+        scaler.configure(sw, sh, ow, oh);
+        std::vector<uint32_t> out(static_cast<size_t>(pitch) * (oh + 1), kGuard);
+        std::vector<Rect> changed;
+        scaler.scale(source.data(), everything(sw, sh), out.data(), pitch, changed);
+        for (int step = 0; step < 400; ++step) {
+            const int row = static_cast<int>(random() % sh);
+            const int first = static_cast<int>(random() % sw);
+            const int last = std::min(sw - 1, first + static_cast<int>(random() % 3));
+            for (int x = first; x <= last; ++x) {
+                source[static_cast<size_t>(row) * sw + x] = random() & 0x00FFFFFF;
+            }
+            changed.clear();
+            scaler.scale(source.data(), {{row, first, last}}, out.data(), pitch, changed);
+            for (const Rect& r : changed) {
+                ASSERT_GT(r.width, 0) << sw << " -> " << ow << "x" << oh;
+                ASSERT_GT(r.height, 0) << sw << " -> " << ow << "x" << oh;
+                ASSERT_GE(r.x, 0);
+                ASSERT_GE(r.y, 0);
+                ASSERT_LE(r.x + r.width, ow);
+                ASSERT_LE(r.y + r.height, oh);
+            }
+        }
+        const std::vector<uint32_t> whole = scaleWhole(source, sw, sh, ow, oh);
+        for (int y = 0; y <= oh; ++y) {
+            for (int x = 0; x < pitch; ++x) {
+                const uint32_t expected = y < oh && x < ow ? whole[static_cast<size_t>(y) * ow + x] : kGuard;
+                ASSERT_EQ(out[static_cast<size_t>(y) * pitch + x], expected)
+                    << sw << " -> " << ow << "x" << oh << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(FramePresenter, RedrawsOnlyWhatChangedAndEndsAsAWholeRedrawWould)
