@@ -64,10 +64,7 @@ constexpr OptionItem kItems[] = {
 constexpr int16_t rowOf(OptionId id) { return kItems[id - 1].row; }
 
 // Every item but the two toggles and EXIT is a number typed at its value.
-constexpr bool asksNumber(int16_t id)
-{
-    return id == kDifficulty || (id >= kPlayers && id <= kEarwigs);
-}
+constexpr bool asksNumber(int16_t id) { return id == kDifficulty || (id >= kPlayers && id <= kEarwigs); }
 
 // A toggle's 0 becomes 1 and anything else 0.
 constexpr uint16_t toggled(uint16_t value) { return value != 0 ? 0 : 1; }

@@ -186,10 +186,10 @@ TEST(OptionsScreen, NothingOfATypedEntrysEchoIsLeftOnTheScreen)
     // A line wider than the value that wraps onto the next row's label, refused; a number
     // followed by more on its line; an empty line, whose Enter moves the echo down a row; a
     // hexadecimal number wider than its value.
-    const auto run = runWithTitlePicture(kToOptions + clickItem(6) + enter("123456789012345") + enter("4") +
-                                         clickItem(9) + enter("3 5") + clickItem(10) + "key enter\nwait 100\n" +
-                                         enter("12") + clickItem(11) + enter("0x1F") +
-                                         "wait 100\ndump after.json\nscreenshot after.png\n");
+    const auto run =
+        runWithTitlePicture(kToOptions + clickItem(6) + enter("123456789012345") + enter("4") + clickItem(9) +
+                            enter("3 5") + clickItem(10) + "key enter\nwait 100\n" + enter("12") + clickItem(11) +
+                            enter("0x1F") + "wait 100\ndump after.json\nscreenshot after.png\n");
     const auto game = run.dump("after.json")["game"];
     EXPECT_EQ(game["difficultyLevel"], 4);
     EXPECT_EQ(game["numPlayers"], 3);
