@@ -60,6 +60,10 @@ std::vector<uint8_t> fromIndexed(const PngImage& image, const std::string& path)
             throw PictureFileError(path + ": " + describePixel(i) + " uses palette entry " + std::to_string(entry) +
                                    ", but the palette has only " + std::to_string(mapping.size()) + " entries");
         }
+        if (entry < image.paletteAlpha.size() && image.paletteAlpha[entry] != 0xFF) {
+            throw PictureFileError(path + ": " + describePixel(i) + " uses palette entry " + std::to_string(entry) +
+                                   ", which is not opaque; the title picture has no transparency");
+        }
         if (!mapping[entry]) {
             throw PictureFileError(path + ": " + describePixel(i) + " has the colour " +
                                    describe(image.palette[entry]) + " (palette entry " + std::to_string(entry) +

@@ -89,6 +89,11 @@ bool decodePng(std::FILE* file, PngImage& image, PngErrorMessage& error)
         for (int i = 0; i < count; ++i) {
             image.palette.push_back({entries[i].red, entries[i].green, entries[i].blue});
         }
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        if (png_get_tRNS(structs.png, structs.info, &alphas, &alphaCount, nullptr) != 0) {
+            image.paletteAlpha.assign(alphas, alphas + alphaCount);
+        }
     } else {
         png_set_expand(structs.png);
         png_set_strip_16(structs.png);

@@ -18,10 +18,11 @@ struct PngImage {
     int width = 0;
     int height = 0;
     bool indexed = false;
-    std::vector<uint8_t> indexes;  // indexed: width * height, row by row
-    std::vector<Rgb> palette;      // indexed: the PLTE entries in order
-    std::vector<Rgb> colours;      // not indexed: width * height, row by row
-    std::vector<uint8_t> alpha;    // not indexed: width * height, 255 where opaque
+    std::vector<uint8_t> indexes;       // indexed: width * height, row by row
+    std::vector<Rgb> palette;           // indexed: the PLTE entries in order
+    std::vector<uint8_t> paletteAlpha;  // indexed: the tRNS alphas; an entry beyond is opaque
+    std::vector<Rgb> colours;           // not indexed: width * height, row by row
+    std::vector<uint8_t> alpha;         // not indexed: width * height, 255 where opaque
 };
 
 PngImage readPng(const std::string& path);

@@ -47,7 +47,8 @@ constexpr uint16_t kPoints = 500;
 
 // A beetle stands beyond either side while it walks in and out, so all it draws and
 // restores is cut to the screen. Its rows are cut to the whole screen, not kept off the
-// status line as most figures are; its path never climbs above row 120 in any case.
+// status line as most figures are: a climb whose check frames miss row 120 goes on until
+// a turn is drawn, now and then up into the status line, where it walks out.
 void restoreFromBackground(int left, int top, int width, int height)
 {
     uint8_t* vga = screen();

@@ -63,6 +63,9 @@ constexpr OptionItem kItems[] = {
 
 constexpr int16_t rowOf(OptionId id) { return kItems[id - 1].row; }
 
+// Every item but the two toggles and EXIT is a number typed at its value.
+constexpr bool asksNumber(int16_t id) { return id == kDifficulty || (id >= kPlayers && id <= kEarwigs); }
+
 // A toggle's 0 becomes 1 and anything else 0.
 constexpr uint16_t toggled(uint16_t value) { return value != 0 ? 0 : 1; }
 
@@ -187,6 +190,13 @@ void runOptionsScreen()
         actOn(id);
         setCountsForLevel();
         hideMouseCursor();
+        // The echo of the typed lines can reach past the value's few cells, down to the
+        // start of the next rows and over their labels: a leftover digit would read as part
+        // of a value ("3 5" left " 35" for three shooters). The screen is painted afresh.
+        if (asksNumber(id)) {
+            fillScreen(kFillIndex);
+            printFixedTexts();
+        }
         showCurrentSettings();
         showMouseCursor();
         if (id == kExit) {

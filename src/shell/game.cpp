@@ -56,7 +56,6 @@ void drawStatusTexts()
     pc::printf("Lvl:%i", world.level);
 }
 
-
 bool playedByDefaultRules()
 {
     return settings.difficultyLevel == kDefaultDifficulty && settings.invincible != 0 &&

@@ -170,6 +170,45 @@ TEST(OptionsScreen, AnswersLeftOnALineAreNotTakenForTheNextEntry)
     EXPECT_EQ(dump["game"]["numMushrooms"], 40);
 }
 
+// True when the text cell (column, row) shows nothing but the screen's fill.
+bool blankCell(const Screenshot& screenshot, int column, int row)
+{
+    for (int y = 8 * (row - 1); y < 8 * row; ++y) {
+        for (int x = 8 * (column - 1); x < 8 * column; ++x) {
+            if (screenshot.at(x, y) != kFill) return false;
+        }
+    }
+    return true;
+}
+
+TEST(OptionsScreen, NothingOfATypedEntrysEchoIsLeftOnTheScreen)
+{
+    // A line wider than the value that wraps onto the next row's label, refused; a number
+    // followed by more on its line; an empty line, whose Enter moves the echo down a row; a
+    // hexadecimal number wider than its value.
+    const auto run =
+        runWithTitlePicture(kToOptions + clickItem(6) + enter("123456789012345") + enter("4") + clickItem(9) +
+                            enter("3 5") + clickItem(10) + "key enter\nwait 100\n" + enter("12") + clickItem(11) +
+                            enter("0x1F") + "wait 100\ndump after.json\nscreenshot after.png\n");
+    const auto game = run.dump("after.json")["game"];
+    EXPECT_EQ(game["difficultyLevel"], 4);
+    EXPECT_EQ(game["numPlayers"], 3);
+    EXPECT_EQ(game["numMushrooms"], 12);
+
+    const Screenshot after = run.screenshot("after.png");
+    EXPECT_EQ(value(after, 6), "  4");
+    EXPECT_EQ(value(after, 9, 2), " 3");
+    EXPECT_EQ(value(after, 10), " 12");
+    EXPECT_EQ(screenText(after, 4, 7, 11), "Invincible:");
+    EXPECT_EQ(screenText(after, 4, 11, 27), "Millipede Segments (0-200):");
+    for (int row = 6; row <= 12; ++row) {
+        SCOPED_TRACE(row);
+        for (int column = 1; column <= 3; ++column) EXPECT_TRUE(blankCell(after, column, row)) << column;
+        const int valueEnd = row == 9 ? 36 : 37;
+        for (int column = valueEnd; column <= 40; ++column) EXPECT_TRUE(blankCell(after, column, row)) << column;
+    }
+}
+
 TEST(OptionsScreen, TogglesAlternateTheirTexts)
 {
     const auto run = runWithTitlePicture(kToOptions + clickItem(7) + "wait 100\nscreenshot i1.png\ndump i1.json\n" +

@@ -3,6 +3,7 @@
 // what is wrong with it, leaving no output behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "support/temporary_directory.h"
 #include "tools/picture_conversion.h"
@@ -32,6 +35,22 @@ void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The PNG with a tRNS chunk giving its first palette entries these alphas, put where the
+// format wants it: after the palette, before the image data.
+std::vector<uint8_t> withPaletteAlphas(const std::vector<uint8_t>& png, const std::vector<uint8_t>& alphas)
+{
+    std::vector<uint8_t> chunk = {0, 0, 0, static_cast<uint8_t>(alphas.size()), 't', 'R', 'N', 'S'};
+    chunk.insert(chunk.end(), alphas.begin(), alphas.end());
+    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(crc >> shift));
+    const char idat[] = "IDAT";
+    const auto at = std::search(png.begin(), png.end(), idat, idat + 4) - 4;
+    std::vector<uint8_t> result(png.begin(), at);
+    result.insert(result.end(), chunk.begin(), chunk.end());
+    result.insert(result.end(), at, png.end());
+    return result;
 }
 
 struct ToolRun {
@@ -175,6 +194,7 @@ TEST_F(PictureTool, PngsThatCannotBecomeATitlePictureAreRefusedAndWriteNothing)
     auto good = bytesOf(path("good.png"));
     writeBytes(path("cut.png"), std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
     writeBytes(path("text.png"), {'h', 'e', 'l', 'l', 'o'});
+    writeBytes(path("see-through.png"), withPaletteAlphas(good, {0x80}));
 
     struct Case {
         const char* input;
@@ -185,6 +205,7 @@ TEST_F(PictureTool, PngsThatCannotBecomeATitlePictureAreRefusedAndWriteNothing)
         {"odd.png", "pixel (0, 0) has the colour (1, 2, 3) (palette entry 0), which is not in the title palette"},
         {"cut.png", "damaged PNG"},
         {"text.png", "not a PNG file"},
+        {"see-through.png", "pixel (0, 0) uses palette entry 0, which is not opaque"},
         {"missing.png", "cannot open it"},
     };
     for (const Case& c : cases) {
