@@ -24,9 +24,11 @@ using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
 using tangleroo::testing::zeroCrossingHz;
 
+// The window opens its sound device only after the first picture, to start fast; on a loaded
+// machine that can take a few hundred milliseconds, so the tone waits a second for it.
 int oneTone()
 {
-    pc::delay(300);
+    pc::delay(1000);
     pc::sound(440);
     pc::delay(1000);
     pc::nosound();
