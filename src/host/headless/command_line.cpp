@@ -1,6 +1,6 @@
 #include "host/headless/command_line.h"
 
-#include <charconv>
+#include "host/parse_number.h"
 
 namespace host::headless {
 
@@ -12,14 +12,6 @@ namespace {
 
 // About 31 years of PC time; keeps every microsecond count far from overflowing.
 constexpr uint64_t kLongestRunMs = 1000000000000;
-
-template <typename Number>
-bool parseNumber(const std::string& text, Number& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc{} && stop == end;
-}
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "host/sdl/command_line.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "host/parse_number.h"
 
 namespace host::sdl {
 
@@ -12,14 +13,6 @@ namespace {
 constexpr int kLargestScale = 16;
 constexpr double kLeastSensitivity = 0.05;
 constexpr double kMostSensitivity = 20.0;
-
-template <typename Number>
-bool parseNumber(const std::string& text, Number& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc{} && stop == end;
-}
 
 }  // namespace
 
