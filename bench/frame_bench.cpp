@@ -18,7 +18,7 @@
 #include "player/score.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "shell/levels.h"
+#include "world/levels.h"
 #include "world/world_state.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "pc/machine.h"
 #include "pc/text_export.h"
 #include "shell/program.h"
-#include "shell/state_dump.h"
+#include "dump/state_dump.h"
 
 namespace {
 

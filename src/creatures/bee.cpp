@@ -2,8 +2,8 @@
 
 #include "display/sprite.h"
 #include "field/mushroom_field.h"
-#include "shell/json_writer.h"
-#include "shell/random.h"
+#include "dump/json_writer.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

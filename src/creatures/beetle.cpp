@@ -4,8 +4,8 @@
 
 #include "display/screen.h"
 #include "field/mushroom_field.h"
-#include "shell/json_writer.h"
-#include "shell/random.h"
+#include "dump/json_writer.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

@@ -3,8 +3,8 @@
 #include "display/screen.h"
 #include "display/sprite.h"
 #include "pc/dos.h"
-#include "shell/json_writer.h"
-#include "shell/random.h"
+#include "dump/json_writer.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

@@ -1,8 +1,8 @@
 #include "creatures/dragonfly.h"
 
 #include "display/sprite.h"
-#include "shell/json_writer.h"
-#include "shell/random.h"
+#include "dump/json_writer.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

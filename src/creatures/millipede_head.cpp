@@ -6,7 +6,7 @@
 
 #include "creatures/millipede_neighbourhood.h"
 #include "field/mushroom_field.h"
-#include "shell/random.h"
+#include "world/random.h"
 
 namespace tangleroo {
 

@@ -1,6 +1,6 @@
 #include "creatures/worm.h"
 
-#include "shell/json_writer.h"
+#include "dump/json_writer.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

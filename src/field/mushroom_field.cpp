@@ -5,7 +5,7 @@
 #include "display/screen.h"
 #include "display/sprite.h"
 #include "field/mushroom_images.h"
-#include "shell/random.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

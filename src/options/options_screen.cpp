@@ -5,7 +5,7 @@
 #include "display/screen.h"
 #include "input/mouse.h"
 #include "pc/dos.h"
-#include "shell/levels.h"
+#include "world/levels.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

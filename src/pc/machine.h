@@ -21,7 +21,7 @@
 #include <functional>
 #include <limits>
 
-#include "host/host.h"
+#include "pc/host_port.h"
 #include "pc/clock.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"

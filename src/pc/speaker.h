@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "host/host.h"
+#include "pc/host_port.h"
 
 namespace pc {
 

@@ -7,7 +7,7 @@
 #include "pc/dos.h"
 #include "player/score.h"
 #include "player/shooter.h"
-#include "shell/levels.h"
+#include "world/levels.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

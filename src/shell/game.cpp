@@ -10,9 +10,9 @@
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
 #include "shell/frame.h"
-#include "shell/levels.h"
+#include "world/levels.h"
 #include "shell/pacing.h"
-#include "shell/random.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

@@ -9,7 +9,7 @@
 #include "scores/high_score_screen.h"
 #include "shell/game.h"
 #include "shell/main_menu.h"
-#include "shell/random.h"
+#include "world/random.h"
 
 namespace tangleroo {
 

@@ -8,9 +8,9 @@
 #include "creature_sandbox.h"
 #include "field/mushroom_field.h"
 #include "player/shooter.h"
-#include "shell/json_writer.h"
+#include "dump/json_writer.h"
 #include "shell/game.h"
-#include "shell/random.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

@@ -14,8 +14,8 @@
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "shell/json_writer.h"
-#include "shell/random.h"
+#include "dump/json_writer.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

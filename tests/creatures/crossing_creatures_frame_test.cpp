@@ -8,7 +8,7 @@
 #include "creatures/earwig.h"
 #include "creatures/worm.h"
 #include "shell/frame.h"
-#include "shell/random.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo {

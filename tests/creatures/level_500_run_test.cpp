@@ -18,7 +18,7 @@
 #include "pc/machine.h"
 #include "player/shooter.h"
 #include "shell/game.h"
-#include "shell/levels.h"
+#include "world/levels.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {

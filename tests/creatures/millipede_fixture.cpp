@@ -5,7 +5,7 @@
 #include "display/screen.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "shell/random.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {

@@ -17,7 +17,7 @@
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "shell/levels.h"
+#include "world/levels.h"
 #include "support/test_host.h"
 #include "world/world_state.h"
 

@@ -5,8 +5,8 @@
 
 #include "creatures/millipede.h"
 #include "creatures/millipede_fixture.h"
-#include "shell/json_writer.h"
-#include "shell/random.h"
+#include "dump/json_writer.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "creature_fixture.h"
-#include "shell/random.h"
+#include "world/random.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {

@@ -15,7 +15,7 @@
 #include <map>
 #include <vector>
 
-#include "host/host.h"
+#include "pc/host_port.h"
 
 namespace pc {
 class Machine;

@@ -1,6 +1,6 @@
 #include "host/headless/command_line.h"
 
-#include "host/parse_number.h"
+#include "host/common/parse_number.h"
 
 namespace host::headless {
 

@@ -16,7 +16,7 @@
 
 #include "host/headless/command_line.h"
 #include "host/headless/script.h"
-#include "host/host.h"
+#include "pc/host_port.h"
 #include "pc/keyboard.h"
 
 namespace host::headless {

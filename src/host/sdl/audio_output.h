@@ -12,7 +12,7 @@
 #include <memory>
 #include <ostream>
 
-#include "host/host.h"
+#include "pc/host_port.h"
 #include "host/sdl/real_time.h"
 #include "host/sdl/speaker_playback.h"
 #include "host/sdl/speaker_queue.h"

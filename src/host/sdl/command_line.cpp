@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/parse_number.h"
+#include "host/common/parse_number.h"
 
 namespace host::sdl {
 

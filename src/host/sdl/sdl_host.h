@@ -11,7 +11,7 @@
 #include <memory>
 #include <ostream>
 
-#include "host/host.h"
+#include "pc/host_port.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/command_line.h"
 #include "host/sdl/key_input.h"

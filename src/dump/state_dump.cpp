@@ -1,12 +1,12 @@
-#include "shell/state_dump.h"
+#include "dump/state_dump.h"
 
 #include "creatures/creature_tables.h"
 #include "field/mushroom_field.h"
 #include "player/shooter.h"
-#include "scores/high_score_dump.h"
+#include "dump/high_score_dump.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "shell/json_writer.h"
+#include "dump/json_writer.h"
 #include "shell/pacing.h"
 #include "world/world_state.h"
 

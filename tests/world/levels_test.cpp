@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/game_on_pc.h"
-#include "shell/levels.h"
+#include "world/levels.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {

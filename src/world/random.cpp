@@ -1,4 +1,4 @@
-#include "shell/random.h"
+#include "world/random.h"
 
 #include "pc/dos.h"
 

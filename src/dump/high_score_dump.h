@@ -1,7 +1,7 @@
 // The high-score table in the headless dump.
 #pragma once
 
-#include "shell/json_writer.h"
+#include "dump/json_writer.h"
 
 namespace tangleroo {
 

@@ -1,4 +1,4 @@
-#include "shell/levels.h"
+#include "world/levels.h"
 
 #include "pc/dos.h"
 #include "world/world_state.h"

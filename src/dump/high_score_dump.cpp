@@ -1,4 +1,4 @@
-#include "scores/high_score_dump.h"
+#include "dump/high_score_dump.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "shell/json_writer.h"
+#include "dump/json_writer.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/game_on_pc.h"
-#include "shell/random.h"
+#include "world/random.h"
 
 namespace tangleroo::testing {
 namespace {
