@@ -136,8 +136,7 @@ BENCHMARK(flyingCreaturesOfFrame)->Arg(1)->Arg(500);
 
 void headlessMinuteOfPlay(benchmark::State& state)
 {
-    const std::filesystem::path script =
-        std::filesystem::temp_directory_path() / "tangleroo-bench-minute-of-play.txt";
+    const std::filesystem::path script = std::filesystem::temp_directory_path() / "tangleroo-bench-minute-of-play.txt";
     std::ofstream(script) << "press left\nwait 60000\n";
     host::headless::Options options;
     options.scriptPath = script.string();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dump/state_dump.h"
 #include "host/headless/command_line.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/command_line.h"
@@ -14,7 +15,6 @@
 #include "pc/machine.h"
 #include "pc/text_export.h"
 #include "shell/program.h"
-#include "dump/state_dump.h"
 
 namespace {
 

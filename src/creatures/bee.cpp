@@ -1,8 +1,8 @@
 #include "creatures/bee.h"
 
 #include "display/sprite.h"
-#include "field/mushroom_field.h"
 #include "dump/json_writer.h"
+#include "field/mushroom_field.h"
 #include "world/random.h"
 #include "world/world_state.h"
 

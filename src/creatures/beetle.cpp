@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "display/screen.h"
-#include "field/mushroom_field.h"
 #include "dump/json_writer.h"
+#include "field/mushroom_field.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -12,6 +12,7 @@ namespace tangleroo {
 
 namespace {
 
+// clang-format off
 constexpr BeetleImage kLegsTogether = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x1e, 0x1e, 0x1e, 0x00, 0x00, 0x00,
@@ -22,7 +23,9 @@ constexpr BeetleImage kLegsTogether = {
     0x00, 0x9a, 0x00, 0x9b, 0x00, 0x9a, 0x28, 0x00,
     0x00, 0x99, 0x00, 0x9c, 0x00, 0x99, 0x00, 0x00,
 };
+// clang-format on
 
+// clang-format off
 constexpr BeetleImage kLegsSpread = {
     0x00, 0x00, 0x1e, 0x1e, 0x1e, 0x00, 0x00, 0x00,
     0x00, 0x1d, 0x1d, 0x77, 0x1d, 0x1d, 0x00, 0x00,
@@ -33,6 +36,7 @@ constexpr BeetleImage kLegsSpread = {
     0x9a, 0x00, 0x00, 0x9b, 0x00, 0x00, 0x9a, 0x00,
     0x99, 0x00, 0x00, 0x9c, 0x00, 0x00, 0x00, 0x99,
 };
+// clang-format on
 
 constexpr int kSize = 8;
 constexpr int16_t kEntryRow = 120;
@@ -147,8 +151,7 @@ void Beetle::walkPath()
         restoreFromBackground(x, y + kSize - 1, kSize, 1);
         --y;
         draw();
-        if (imageTimer == kCheckFrame && y <= kHighestTurnRow &&
-            (y == kEntryRow || random(3) == 0)) {
+        if (imageTimer == kCheckFrame && y <= kHighestTurnRow && (y == kEntryRow || random(3) == 0)) {
             phase = 4;
         }
         break;
@@ -170,8 +173,7 @@ void Beetle::walkPath()
 bool Beetle::turnsUpFromBottom() const
 {
     if (fromLeft == 1) {
-        return x == kRightmostX ||
-               (imageTimer == kCheckFrame && x > 159 && random(20) == 0);
+        return x == kRightmostX || (imageTimer == kCheckFrame && x > 159 && random(20) == 0);
     }
     return x == 0 || (imageTimer == kCheckFrame && random(20) == 0 && x < 160);
 }
@@ -182,8 +184,7 @@ void Beetle::animate()
     if (imageTimer == kImageFrames) {
         imageTimer = 0;
         const int first = fromLeft == 1 ? 0 : 2;
-        sprite = sprite == BeetleImages[first].data() ? BeetleImages[first + 1].data()
-                                                      : BeetleImages[first].data();
+        sprite = sprite == BeetleImages[first].data() ? BeetleImages[first + 1].data() : BeetleImages[first].data();
     }
 }
 
@@ -192,8 +193,7 @@ void Beetle::animate()
 void Beetle::takeShot()
 {
     if (world.shotX == kShotRestingX) return;
-    if (x <= world.shotX && world.shotX <= x + kSize - 1 && y <= world.shotY &&
-        world.shotY <= y + kSize - 1) {
+    if (x <= world.shotX && world.shotX <= x + kSize - 1 && y <= world.shotY && world.shotY <= y + kSize - 1) {
         world.shotActive = 0;
         active = 0;
         awardPoints(kPoints);
@@ -209,15 +209,13 @@ void Beetle::hardenMushroom() const
     const int row = (y + 4) >> 3;
     if (row < 0 || row >= kGridRows) return;
     if (gridCell(column, row) != kEmpty) {
-        mushroomField.appendFieldChange(static_cast<int16_t>(column), static_cast<int16_t>(row),
-                                        kHardMushroom);
+        mushroomField.appendFieldChange(static_cast<int16_t>(column), static_cast<int16_t>(row), kHardMushroom);
     }
 }
 
 void Beetle::touchShooter() const
 {
-    if (world.shooterX - 7 < x && x < world.shooterX + 7 && world.shooterY - 7 < y &&
-        y < world.shooterY + 7) {
+    if (world.shooterX - 7 < x && x < world.shooterX + 7 && world.shooterY - 7 < y && y < world.shooterY + 7) {
         world.shooterHit = 1;
     }
 }

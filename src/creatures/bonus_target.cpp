@@ -2,8 +2,8 @@
 
 #include "display/screen.h"
 #include "display/sprite.h"
-#include "pc/dos.h"
 #include "dump/json_writer.h"
+#include "pc/dos.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -60,8 +60,7 @@ void BonusTarget::animate(const BonusTargetKind& kind)
 {
     if (imageTimer != kImageFrames) return;
     const int first = fromLeft == 1 ? kind.firstRightFacing : kind.firstLeftFacing;
-    sprite = sprite == kind.images[first].data() ? kind.images[first + 1].data()
-                                                 : kind.images[first].data();
+    sprite = sprite == kind.images[first].data() ? kind.images[first + 1].data() : kind.images[first].data();
     imageTimer = 0;
 }
 
@@ -98,8 +97,7 @@ void BonusTarget::walk()
 void BonusTarget::takeShot()
 {
     if (world.shotX == kShotRestingX) return;
-    if (x < world.shotX && world.shotX < x + kWidth - 1 && y < world.shotY &&
-        world.shotY < y + kHeight - 1) {
+    if (x < world.shotX && world.shotX < x + kWidth - 1 && y < world.shotY && world.shotY < y + kHeight - 1) {
         restoreBox(x, y, kWidth, kHeight, kClipColumns);
         active = 0;
         awardPoints(kPoints);
@@ -113,8 +111,7 @@ void BonusTarget::takeShot()
 // Its rows always lie inside the playfield; only the sides need cutting.
 void BonusTarget::draw() const { drawImage(x, y, sprite, kWidth, kHeight, kClipColumns); }
 
-void writeBonusTargetJson(JsonWriter& json, const BonusTarget& target,
-                          const BonusTargetKind& kind)
+void writeBonusTargetJson(JsonWriter& json, const BonusTarget& target, const BonusTargetKind& kind)
 {
     int spriteIndex = -1;
     for (int i = 0; i < static_cast<int>(kind.images.size()); ++i) {

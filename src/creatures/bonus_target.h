@@ -52,7 +52,6 @@ private:
 
 // One entry of a dump array, `sprite` as its index in the kind's images (-1 before the
 // first entry).
-void writeBonusTargetJson(JsonWriter& json, const BonusTarget& target,
-                          const BonusTargetKind& kind);
+void writeBonusTargetJson(JsonWriter& json, const BonusTarget& target, const BonusTargetKind& kind);
 
 }  // namespace tangleroo

@@ -7,8 +7,8 @@
 #include "creatures/millipede_images.h"
 #include "creatures/millipede_neighbourhood.h"
 #include "display/sprite.h"
-#include "pc/dos.h"
 #include "dump/json_writer.h"
+#include "pc/dos.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -39,24 +39,15 @@ const SegmentImage& imageFor(uint8_t movement, int8_t stepsLeft)
     const bool firstHalf = stepsLeft > 4;
     switch (movement) {
     case kMoveLeft:
-    case kEntering:
-        return SegmentImages[kFacingLeft];
-    case kMoveRight:
-        return SegmentImages[kFacingRight];
-    case kDropTurningRight:
-        return SegmentImages[firstHalf ? kFacingDownLeft : kFacingDownRight];
-    case kDropTurningLeft:
-        return SegmentImages[firstHalf ? kFacingDownRight : kFacingDownLeft];
-    case kClimbTurningRight:
-        return SegmentImages[firstHalf ? kFacingUpLeft : kFacingUpRight];
-    case kClimbTurningLeft:
-        return SegmentImages[firstHalf ? kFacingUpRight : kFacingUpLeft];
-    case kDownLeft:
-        return SegmentImages[kFacingDownLeft];
-    case kDownRight:
-        return SegmentImages[kFacingDownRight];
-    case kUpRight:
-        return SegmentImages[kFacingUpRight];
+    case kEntering: return SegmentImages[kFacingLeft];
+    case kMoveRight: return SegmentImages[kFacingRight];
+    case kDropTurningRight: return SegmentImages[firstHalf ? kFacingDownLeft : kFacingDownRight];
+    case kDropTurningLeft: return SegmentImages[firstHalf ? kFacingDownRight : kFacingDownLeft];
+    case kClimbTurningRight: return SegmentImages[firstHalf ? kFacingUpLeft : kFacingUpRight];
+    case kClimbTurningLeft: return SegmentImages[firstHalf ? kFacingUpRight : kFacingUpLeft];
+    case kDownLeft: return SegmentImages[kFacingDownLeft];
+    case kDownRight: return SegmentImages[kFacingDownRight];
+    case kUpRight: return SegmentImages[kFacingUpRight];
     default:  // kUpLeft
         return SegmentImages[kFacingUpLeft];
     }
@@ -190,12 +181,11 @@ void MillipedeSegment::testCollisions()
         restoreBox(x, y, kSegmentSize, kSegmentSize, kClipRows);
         // A segment shot under the status line leaves its mushroom in the first field row.
         const int16_t row = static_cast<int16_t>((y + 3) >> 3);
-        mushroomField.appendFieldChange(static_cast<int16_t>((x + 3) >> 3),
-                                        row == 0 ? int16_t{1} : row, kWholeMushroom);
+        mushroomField.appendFieldChange(static_cast<int16_t>((x + 3) >> 3), row == 0 ? int16_t{1} : row,
+                                        kWholeMushroom);
         return;
     }
-    if (world.shooterX - 7 < x && x < world.shooterX + 7 && world.shooterY - 7 < y &&
-        y < world.shooterY + 7) {
+    if (world.shooterX - 7 < x && x < world.shooterX + 7 && world.shooterY - 7 < y && y < world.shooterY + 7) {
         world.shooterHit = 1;
     }
 }

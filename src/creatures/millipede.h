@@ -32,10 +32,10 @@ public:
     MillipedeSegment();
     void update();
 
-    int16_t x;          // left edge of the image, 0..312
-    int16_t y;          // top edge, up to 192; negative while waiting above the screen
-    int8_t stepsLeft;   // pixels left in the current one-cell move
-    uint8_t climbing;   // 1: a blocked head tries up before down
+    int16_t x;         // left edge of the image, 0..312
+    int16_t y;         // top edge, up to 192; negative while waiting above the screen
+    int8_t stepsLeft;  // pixels left in the current one-cell move
+    uint8_t climbing;  // 1: a blocked head tries up before down
     uint8_t alive;
     uint8_t state;      // a SegmentState
     uint8_t nextState;  // what a follower takes at its next cell boundary

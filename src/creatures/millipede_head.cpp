@@ -18,10 +18,7 @@ constexpr int16_t kBottomRowY = 192;
 // random(1000) above this eats through; at or below it the head escapes diagonally.
 constexpr int16_t kEscapeDraws = 10;
 
-bool emptyAndUnmarked(int column, int row, uint8_t mark)
-{
-    return gridCell(column, row) == kEmpty && mark == 0;
-}
+bool emptyAndUnmarked(int column, int row, uint8_t mark) { return gridCell(column, row) == kEmpty && mark == 0; }
 
 bool leftFree(const MillipedeSegment& head, const SegmentNeighbourhood& around)
 {
@@ -30,21 +27,18 @@ bool leftFree(const MillipedeSegment& head, const SegmentNeighbourhood& around)
 
 bool rightFree(const MillipedeSegment& head, const SegmentNeighbourhood& around)
 {
-    return head.x < kRightmostX &&
-           emptyAndUnmarked(around.column + 1, around.row, around.markedRight);
+    return head.x < kRightmostX && emptyAndUnmarked(around.column + 1, around.row, around.markedRight);
 }
 
 // Only inside the player area may a head climb.
 bool upFree(const MillipedeSegment& head, const SegmentNeighbourhood& around)
 {
-    return head.y > kPlayerAreaTop &&
-           emptyAndUnmarked(around.column, around.row - 1, around.markedAbove);
+    return head.y > kPlayerAreaTop && emptyAndUnmarked(around.column, around.row - 1, around.markedAbove);
 }
 
 bool downFree(const MillipedeSegment& head, const SegmentNeighbourhood& around)
 {
-    return head.y < kBottomRowY &&
-           emptyAndUnmarked(around.column, around.row + 1, around.markedBelow);
+    return head.y < kBottomRowY && emptyAndUnmarked(around.column, around.row + 1, around.markedBelow);
 }
 
 }  // namespace
@@ -53,12 +47,8 @@ void MillipedeSegment::decideAsHead(const SegmentNeighbourhood& around)
 {
     stepsLeft = kStepsPerCell;
     switch (state) {
-    case kMoveLeft:
-        decideMovingLeft(around);
-        break;
-    case kMoveRight:
-        decideMovingRight(around);
-        break;
+    case kMoveLeft: decideMovingLeft(around); break;
+    case kMoveRight: decideMovingRight(around); break;
     // After a drop or a climb the head chooses at once as if it had been moving sideways
     // in its new direction, so these leave no steps and let the update decide again.
     case kDropTurningRight:
@@ -73,19 +63,13 @@ void MillipedeSegment::decideAsHead(const SegmentNeighbourhood& around)
         break;
     // Zigzags keep their column pair: down to the bottom row, up to the top of the
     // player area, then back to sweeping sideways.
-    case kDownLeft:
-        state = y >= kBottomRowY ? kClimbTurningLeft : kDownRight;
-        break;
-    case kDownRight:
-        state = y >= kBottomRowY ? kClimbTurningRight : kDownLeft;
-        break;
+    case kDownLeft: state = y >= kBottomRowY ? kClimbTurningLeft : kDownRight; break;
+    case kDownRight: state = y >= kBottomRowY ? kClimbTurningRight : kDownLeft; break;
     case kEntering:
         state = static_cast<uint8_t>(random(2) + kDropTurningRight);
         climbing = 0;
         break;
-    case kUpRight:
-        state = y > kPlayerAreaTop ? kUpLeft : kDropTurningRight;
-        break;
+    case kUpRight: state = y > kPlayerAreaTop ? kUpLeft : kDropTurningRight; break;
     default:  // kUpLeft
         state = y > kPlayerAreaTop ? kUpRight : kDropTurningLeft;
         break;
@@ -127,12 +111,12 @@ void MillipedeSegment::decideMovingLeft(const SegmentNeighbourhood& around)
         // Whatever blocked the way, mushroom or mark, the cell is eaten empty.
         if (x > 7) {
             state = kMoveLeft;
-            mushroomField.appendFieldChange(static_cast<int16_t>(around.column - 1),
-                                            static_cast<int16_t>(around.row), kEmpty);
+            mushroomField.appendFieldChange(static_cast<int16_t>(around.column - 1), static_cast<int16_t>(around.row),
+                                            kEmpty);
         } else {
             state = kMoveRight;
-            mushroomField.appendFieldChange(static_cast<int16_t>(around.column + 1),
-                                            static_cast<int16_t>(around.row), kEmpty);
+            mushroomField.appendFieldChange(static_cast<int16_t>(around.column + 1), static_cast<int16_t>(around.row),
+                                            kEmpty);
         }
     } else {
         state = x >= kRightmostX ? kDownLeft : kDownRight;
@@ -174,12 +158,12 @@ void MillipedeSegment::decideMovingRight(const SegmentNeighbourhood& around)
     } else if (random(1000) > kEscapeDraws) {
         if (x < kRightmostX) {
             state = kMoveRight;
-            mushroomField.appendFieldChange(static_cast<int16_t>(around.column + 1),
-                                            static_cast<int16_t>(around.row), kEmpty);
+            mushroomField.appendFieldChange(static_cast<int16_t>(around.column + 1), static_cast<int16_t>(around.row),
+                                            kEmpty);
         } else {
             state = kMoveLeft;
-            mushroomField.appendFieldChange(static_cast<int16_t>(around.column - 1),
-                                            static_cast<int16_t>(around.row), kEmpty);
+            mushroomField.appendFieldChange(static_cast<int16_t>(around.column - 1), static_cast<int16_t>(around.row),
+                                            kEmpty);
         }
     } else {
         state = x > 7 ? kDownLeft : kDownRight;

@@ -26,6 +26,7 @@ enum SegmentFacing : uint8_t {
 
 namespace segment_images {
 
+// clang-format off
 constexpr SegmentImage kRightFacing = {
     0x00, 0x28, 0x2a, 0x00, 0x00, 0x2d, 0x2f, 0x00,
     0x00, 0x08, 0x0a, 0x0b, 0x8b, 0x8e, 0x8e, 0x00,
@@ -36,9 +37,11 @@ constexpr SegmentImage kRightFacing = {
     0x00, 0x16, 0x0e, 0x0e, 0x8a, 0x8c, 0x8d, 0x00,
     0x00, 0x2c, 0x37, 0x00, 0x00, 0x39, 0x3b, 0x00,
 };
+// clang-format on
 
 // The body laid along the diagonal from the tail at the top right to the face at the
 // bottom left, a pair of legs on either flank and the jaws open at the front corner.
+// clang-format off
 constexpr SegmentImage kDownLeft = {
     0x00, 0x00, 0x2b, 0x2b, 0x00, 0x0c, 0x0c, 0x00,
     0x00, 0x00, 0x00, 0x0d, 0x0d, 0x0d, 0x0d, 0x0c,
@@ -49,6 +52,7 @@ constexpr SegmentImage kDownLeft = {
     0x17, 0x0e, 0x0e, 0x8e, 0x8c, 0x00, 0x00, 0x00,
     0x00, 0x17, 0x90, 0x00, 0x2b, 0x2b, 0x00, 0x00,
 };
+// clang-format on
 
 }  // namespace segment_images
 
@@ -59,8 +63,7 @@ constexpr std::array<SegmentImage, kFacingCount> SegmentImages = {
     segment_images::kDownLeft,
     mirroredImage<kSegmentSize, kSegmentSize>(segment_images::kDownLeft),
     upsideDownImage<kSegmentSize, kSegmentSize>(segment_images::kDownLeft),
-    upsideDownImage<kSegmentSize, kSegmentSize>(
-        mirroredImage<kSegmentSize, kSegmentSize>(segment_images::kDownLeft)),
+    upsideDownImage<kSegmentSize, kSegmentSize>(mirroredImage<kSegmentSize, kSegmentSize>(segment_images::kDownLeft)),
 };
 
 }  // namespace tangleroo

@@ -1,9 +1,9 @@
 #include "creatures/spider.h"
 
 #include "display/sprite.h"
+#include "dump/json_writer.h"
 #include "field/mushroom_field.h"
 #include "pc/dos.h"
-#include "dump/json_writer.h"
 #include "world/random.h"
 #include "world/world_state.h"
 

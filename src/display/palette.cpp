@@ -81,8 +81,7 @@ void buildRamps(const std::array<Ramp, N>& ramps)
         for (int k = 0; k < kRampLength; ++k) {
             const uint8_t a = kRamp16[k];
             const Ramp& ramp = ramps[r];
-            currentPalette[r * kRampLength + k] = {componentValue(ramp.red, a),
-                                                   componentValue(ramp.green, a),
+            currentPalette[r * kRampLength + k] = {componentValue(ramp.red, a), componentValue(ramp.green, a),
                                                    componentValue(ramp.blue, a)};
         }
     }

@@ -21,11 +21,9 @@ extern Palette currentPalette;
 
 // The 16-step ramp a(k) = k * 4.2 and the 32-step grey ramp g(k) = k * 2.03, each rounded
 // half up from single precision.
-constexpr std::array<uint8_t, 16> kRamp16 = {0,  4,  8,  13, 17, 21, 25, 29,
-                                             34, 38, 42, 46, 50, 55, 59, 63};
-constexpr std::array<uint8_t, 32> kGreyRamp32 = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 20,
-                                                 22, 24, 26, 28, 30, 32, 35, 37, 39, 41, 43,
-                                                 45, 47, 49, 51, 53, 55, 57, 59, 61, 63};
+constexpr std::array<uint8_t, 16> kRamp16 = {0, 4, 8, 13, 17, 21, 25, 29, 34, 38, 42, 46, 50, 55, 59, 63};
+constexpr std::array<uint8_t, 32> kGreyRamp32 = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30,
+                                                 32, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 57, 59, 61, 63};
 
 void clearPalette();
 void buildTitlePalette();

@@ -21,8 +21,7 @@ void setVideoMode(uint8_t mode) { pc::setVideoMode(mode); }
 
 void showPlayfield()
 {
-    std::memcpy(screen() + kStatusLineBytes, BackgroundBuffer + kStatusLineBytes,
-                kScreenBytes - kStatusLineBytes);
+    std::memcpy(screen() + kStatusLineBytes, BackgroundBuffer + kStatusLineBytes, kScreenBytes - kStatusLineBytes);
 }
 
 void fillScreen(uint8_t index) { std::memset(screen(), index, kScreenBytes); }

@@ -65,10 +65,7 @@ void JsonWriter::number(std::string_view key, int64_t value)
     needComma_ = true;
 }
 
-void JsonWriter::number(int64_t value)
-{
-    number({}, value);
-}
+void JsonWriter::number(int64_t value) { number({}, value); }
 
 void JsonWriter::string(std::string_view key, std::string_view value)
 {

@@ -1,12 +1,12 @@
 #include "dump/state_dump.h"
 
 #include "creatures/creature_tables.h"
+#include "dump/high_score_dump.h"
+#include "dump/json_writer.h"
 #include "field/mushroom_field.h"
 #include "player/shooter.h"
-#include "dump/high_score_dump.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "dump/json_writer.h"
 #include "shell/pacing.h"
 #include "world/world_state.h"
 

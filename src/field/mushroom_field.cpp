@@ -32,8 +32,7 @@ constexpr int kScrollDown = 1;
 
 void drawCell(int column, int row, uint8_t kind)
 {
-    const CellImage& image =
-        row >= kPlayerAreaFirstRow ? playerAreaImage(kind) : openFieldImage(kind);
+    const CellImage& image = row >= kPlayerAreaFirstRow ? playerAreaImage(kind) : openFieldImage(kind);
     const int x = column * kCellSize;
     const int y = row * kCellSize;
     drawOpaque(screen(), x, y, image.data(), kCellSize, kCellSize);
@@ -139,8 +138,7 @@ void MushroomField::scrollPlayfield(int direction)
     // Up moves background rows 16..199 to 8..191, down moves rows 0..183 to 8..191;
     // memmove copies overlapping blocks in whichever order keeps them intact.
     uint8_t* target = BackgroundBuffer + kCellRowBytes;
-    const uint8_t* source =
-        direction == kScrollUp ? BackgroundBuffer + 2 * kCellRowBytes : BackgroundBuffer;
+    const uint8_t* source = direction == kScrollUp ? BackgroundBuffer + 2 * kCellRowBytes : BackgroundBuffer;
     std::memmove(target, source, kScrolledBytes);
     std::memcpy(screen() + kCellRowBytes, BackgroundBuffer + kCellRowBytes, kScrolledBytes);
 }

@@ -10,6 +10,7 @@ constexpr uint8_t kPlayerAreaIndex = 255;
 
 // A cap leaning to the right over a short stem: the red ramp outlined with 29, the stem in
 // 89..94.
+// clang-format off
 constexpr CellImage kWholeMushroomImage = {
     0x00, 0x00, 0x1d, 0x1d, 0x1d, 0x1d, 0x00, 0x00,
     0x00, 0x1d, 0x0d, 0x0d, 0x0d, 0x0d, 0x1d, 0x00,
@@ -20,9 +21,11 @@ constexpr CellImage kWholeMushroomImage = {
     0x00, 0x5a, 0x5b, 0x5c, 0x00, 0x00, 0x1d, 0x00,
     0x00, 0x59, 0x5a, 0x5b, 0x00, 0x00, 0x00, 0x00,
 };
+// clang-format on
 
 // An upright dome that the shot cannot chip: the cap in 153..157 with its rim and crown in
 // 186..190, the stem and its wider foot in 39..44.
+// clang-format off
 constexpr CellImage kHardMushroomImage = {
     0x00, 0x00, 0x00, 0xbc, 0xbc, 0x00, 0x00, 0x00,
     0x00, 0x00, 0xba, 0x9b, 0x9b, 0xba, 0x00, 0x00,
@@ -33,6 +36,7 @@ constexpr CellImage kHardMushroomImage = {
     0x00, 0x00, 0x00, 0x2a, 0x2b, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x27, 0x28, 0x29, 0x2a, 0x00, 0x00,
 };
+// clang-format on
 
 // A damaged mushroom is the whole one eaten away from the bottom: it keeps `wholeRows`
 // rows, and of the row below them only the columns set in `keptColumns` (bit c: column c).
@@ -41,8 +45,7 @@ constexpr CellImage eatenFromBelow(int wholeRows, uint8_t keptColumns)
     CellImage image{};
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
-            const bool kept = row < wholeRows ||
-                              (row == wholeRows && (keptColumns >> column & 1) != 0);
+            const bool kept = row < wholeRows || (row == wholeRows && (keptColumns >> column & 1) != 0);
             if (kept) image[row * 8 + column] = kWholeMushroomImage[row * 8 + column];
         }
     }
@@ -67,17 +70,16 @@ constexpr CellImage onPlayerArea(const CellImage& image)
 
 constexpr std::array<CellImage, 6> kOpenFieldImages = {
     CellImage{},
-    eatenFromBelow(3, columns({2, 4})),           // one hit left: the top of the cap
-    eatenFromBelow(5, columns({3, 6})),           // two hits left
+    eatenFromBelow(3, columns({2, 4})),                 // one hit left: the top of the cap
+    eatenFromBelow(5, columns({3, 6})),                 // two hits left
     eatenFromBelow(6, columns({0, 1, 3, 4, 5, 6, 7})),  // three hits left
     kWholeMushroomImage,
     kHardMushroomImage,
 };
 
 constexpr std::array<CellImage, 6> kPlayerAreaImages = {
-    onPlayerArea(kOpenFieldImages[0]), onPlayerArea(kOpenFieldImages[1]),
-    onPlayerArea(kOpenFieldImages[2]), onPlayerArea(kOpenFieldImages[3]),
-    onPlayerArea(kOpenFieldImages[4]), onPlayerArea(kOpenFieldImages[5]),
+    onPlayerArea(kOpenFieldImages[0]), onPlayerArea(kOpenFieldImages[1]), onPlayerArea(kOpenFieldImages[2]),
+    onPlayerArea(kOpenFieldImages[3]), onPlayerArea(kOpenFieldImages[4]), onPlayerArea(kOpenFieldImages[5]),
 };
 
 }  // namespace

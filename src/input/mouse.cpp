@@ -25,10 +25,7 @@ pc::MouseRegs callDriver(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, ui
 }
 
 // The driver's horizontal unit in mode 13h is half a pixel.
-int16_t toScreenX(uint16_t driverX)
-{
-    return static_cast<int16_t>(static_cast<int16_t>(driverX) >> 1);
-}
+int16_t toScreenX(uint16_t driverX) { return static_cast<int16_t>(static_cast<int16_t>(driverX) >> 1); }
 
 uint16_t buttonBit(int16_t button) { return button == 0 ? kLeftButtonBit : kRightButtonBit; }
 
@@ -67,10 +64,7 @@ void mouseGetState(int16_t& x, int16_t& y, uint16_t& buttons)
     y = static_cast<int16_t>(regs.dx);
 }
 
-void mouseSetPosition(int16_t x, int16_t y)
-{
-    callDriver(0x04, 0, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-}
+void mouseSetPosition(int16_t x, int16_t y) { callDriver(0x04, 0, static_cast<uint16_t>(x), static_cast<uint16_t>(y)); }
 
 void mouseSetHorizontalRange(int16_t min, int16_t max)
 {
@@ -87,10 +81,7 @@ void mouseSetMickeyRatio(int16_t horizontal, int16_t vertical)
     callDriver(0x0F, 0, static_cast<uint16_t>(horizontal), static_cast<uint16_t>(vertical));
 }
 
-void mouseSetDoubleSpeedThreshold(uint16_t mickeysPerSecond)
-{
-    callDriver(0x13, 0, 0, mickeysPerSecond);
-}
+void mouseSetDoubleSpeedThreshold(uint16_t mickeysPerSecond) { callDriver(0x13, 0, 0, mickeysPerSecond); }
 
 void mouseDriverEnable() { callDriver(0x20); }
 
@@ -127,8 +118,7 @@ void mouseResetAll()
 
 void initClickRegions() { linkEmpty(clickRegions); }
 
-void addClickRegion(int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom,
-                    uint8_t button)
+void addClickRegion(int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t button)
 {
     ClickRegion* region = new ClickRegion;
     region->id = id;
@@ -167,7 +157,8 @@ int16_t waitForClick(int16_t& x, int16_t& y)
         if (mouseLastPress(region->button, pressX, pressY) && inside(*region, pressX, pressY)) {
             int16_t releaseX = 0;
             int16_t releaseY = 0;
-            while (!mouseButtonUp(region->button, releaseX, releaseY)) {}
+            while (!mouseButtonUp(region->button, releaseX, releaseY)) {
+            }
             if (inside(*region, releaseX, releaseY)) {
                 x = releaseX;
                 y = releaseY;

@@ -17,12 +17,12 @@ void showMouseCursor();  // 01h
 void hideMouseCursor();  // 02h
 // 03h: position in screen pixels and the raw button mask (bit 0 left, bit 1 right).
 void mouseGetState(int16_t& x, int16_t& y, uint16_t& buttons);
-void mouseSetPosition(int16_t x, int16_t y);              // 04h, driver units
-void mouseSetHorizontalRange(int16_t min, int16_t max);   // 07h, driver units
-void mouseSetVerticalRange(int16_t min, int16_t max);     // 08h
+void mouseSetPosition(int16_t x, int16_t y);                     // 04h, driver units
+void mouseSetHorizontalRange(int16_t min, int16_t max);          // 07h, driver units
+void mouseSetVerticalRange(int16_t min, int16_t max);            // 08h
 void mouseSetMickeyRatio(int16_t horizontal, int16_t vertical);  // 0Fh, mickeys per 8 pixels
 void mouseSetDoubleSpeedThreshold(uint16_t mickeysPerSecond);    // 13h
-void mouseDriverEnable();                                 // 20h
+void mouseDriverEnable();                                        // 20h
 
 // ---- Button queries (each one driver call) --------------------------------------------
 // Write the current position; true when the button is down (up).
@@ -67,8 +67,7 @@ extern ClickRegionList clickRegions;
 
 // Empties the list without freeing anything: for start-up, before any region exists.
 void initClickRegions();
-void addClickRegion(int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom,
-                    uint8_t button);
+void addClickRegion(int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t button);
 void clearClickRegions();
 // Polls the regions in order, cyclically, one region and the keyboard per pass. A region is
 // clicked when its button goes down inside it and comes up inside it; then x, y receive the

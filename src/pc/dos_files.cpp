@@ -12,9 +12,6 @@ void writeStderr(const char* text)
     std::fflush(stderr);
 }
 
-bool commitFile(std::FILE* file)
-{
-    return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-}
+bool commitFile(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
 
 }  // namespace pc

@@ -21,9 +21,9 @@
 #include <functional>
 #include <limits>
 
-#include "pc/host_port.h"
 #include "pc/clock.h"
 #include "pc/console.h"
+#include "pc/host_port.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/speaker.h"

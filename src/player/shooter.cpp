@@ -13,6 +13,7 @@ namespace {
 constexpr ShooterImage buildNormalImage()
 {
     // A body of the blue ramp spread like legs, with a bolt of the red ramp down its middle.
+    // clang-format off
     return {
         0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x52, 0x09, 0x00, 0x52, 0x00, 0x00,
@@ -23,6 +24,7 @@ constexpr ShooterImage buildNormalImage()
         0x5c, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x5c,
         0x5e, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x5e,
     };
+    // clang-format on
 }
 
 constexpr int kBoltColumn = 3;  // the bolt fills columns 3 and 4
@@ -50,7 +52,7 @@ constexpr ShotImage buildShotImage()
 
 constexpr int16_t kShotResting = 500;  // right of the screen, where no creature's test matches
 constexpr int16_t kShotReleased = 1;
-constexpr int16_t kShotTop = 8;        // the first row under the status line
+constexpr int16_t kShotTop = 8;  // the first row under the status line
 constexpr unsigned kShotToneHz = 300;
 constexpr int kWarbleRepeats = 50;
 constexpr unsigned kWarbleLowHz = 1000;

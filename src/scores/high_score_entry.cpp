@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "pc/dos.h"
-#include "scores/high_score_table.h"
 #include "scores/high_score_screen_layout.h"
+#include "scores/high_score_table.h"
 
 namespace tangleroo {
 
@@ -30,14 +30,12 @@ void editField(char* text, std::size_t length, int column, int screenRow)
 
 void editNameField(int16_t row)
 {
-    editField(highScores.names[row], sizeof highScores.names[row] - 1, kNameColumn,
-              row + kFirstListRow);
+    editField(highScores.names[row], sizeof highScores.names[row] - 1, kNameColumn, row + kFirstListRow);
 }
 
 void editDateField(int16_t row)
 {
-    editField(highScores.dates[row], sizeof highScores.dates[row] - 1, kDateColumn,
-              row + kFirstListRow);
+    editField(highScores.dates[row], sizeof highScores.dates[row] - 1, kDateColumn, row + kFirstListRow);
 }
 
 int readEntryKey()

@@ -30,10 +30,7 @@ void putInt16(uint8_t* out, int16_t value)
     out[1] = static_cast<uint8_t>(bits >> 8);
 }
 
-int16_t getInt16(const uint8_t* in)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(in[0] | (in[1] << 8)));
-}
+int16_t getInt16(const uint8_t* in) { return static_cast<int16_t>(static_cast<uint16_t>(in[0] | (in[1] << 8))); }
 
 template <std::size_t N>
 void terminateIfFull(char (&text)[N])

@@ -30,8 +30,7 @@ bool writeNewFile(const char* name, const uint8_t* bytes, std::size_t size)
 
 }  // namespace
 
-bool saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes,
-                   std::size_t size)
+bool saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes, std::size_t size)
 {
     // What an interrupted save may have left behind.
     std::remove(tempName);

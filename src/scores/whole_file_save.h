@@ -12,7 +12,6 @@ namespace tangleroo {
 // removed, `name` is untouched, and the result is false. Neither name is followed through
 // a symbolic link: the temporary file is created anew and the rename replaces the link
 // itself, so nothing is written outside the current directory.
-bool saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes,
-                   std::size_t size);
+bool saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes, std::size_t size);
 
 }  // namespace tangleroo

@@ -17,10 +17,7 @@ constexpr int kPromptRow = 12;
 
 // The name line is kept scrambled, so that it cannot be found or changed in the program
 // file: each byte is XORed with a key that moves on with its position.
-constexpr uint8_t scrambleKey(std::size_t position)
-{
-    return static_cast<uint8_t>(0xA5 + 37 * position);
-}
+constexpr uint8_t scrambleKey(std::size_t position) { return static_cast<uint8_t>(0xA5 + 37 * position); }
 
 template <std::size_t N>
 struct ScrambledText {

@@ -26,8 +26,10 @@ void pauseWhileRightButtonUsed()
     int16_t x = 0;
     int16_t y = 0;
     if (!mouseButtonDown(kRightButton, x, y)) return;
-    while (mouseButtonDown(kRightButton, x, y)) {}
-    while (mouseButtonUp(kRightButton, x, y)) {}
+    while (mouseButtonDown(kRightButton, x, y)) {
+    }
+    while (mouseButtonUp(kRightButton, x, y)) {
+    }
     pc::delay(kResumeDelayMs);
 }
 

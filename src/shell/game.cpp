@@ -10,8 +10,8 @@
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
 #include "shell/frame.h"
-#include "world/levels.h"
 #include "shell/pacing.h"
+#include "world/levels.h"
 #include "world/random.h"
 #include "world/world_state.h"
 

@@ -24,14 +24,8 @@ int32_t nextValue()
 
 }  // namespace
 
-int16_t random(int16_t n)
-{
-    return static_cast<int16_t>(nextValue() * static_cast<int32_t>(n) / kValueRange);
-}
+int16_t random(int16_t n) { return static_cast<int16_t>(nextValue() * static_cast<int32_t>(n) / kValueRange); }
 
-void reseedRandom()
-{
-    generatorState = static_cast<uint16_t>(pc::calendarSeconds());
-}
+void reseedRandom() { generatorState = static_cast<uint16_t>(pc::calendarSeconds()); }
 
 }  // namespace tangleroo

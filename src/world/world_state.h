@@ -13,7 +13,7 @@ struct GameSettings {
     int16_t numPlayers = 8;       // 1..8 shooters per game
     uint16_t numMushrooms = 125;  // 0..720 sown into each new field
     // Entries of each creature table that take part; always what setCountsForLevel derives.
-    int16_t numSegments = 0;      // the sentinel record included
+    int16_t numSegments = 0;  // the sentinel record included
     int16_t numSpiders = 0;
     int16_t numBees = 0;
     int16_t numMosquitoes = 0;
@@ -36,7 +36,7 @@ struct WorldState {
     uint16_t playerAreaHasMushrooms = 0;
     int16_t shooterX = 158;
     int16_t shooterY = 192;
-    int16_t shotX = 500;       // 500: no shot on the screen
+    int16_t shotX = 500;  // 500: no shot on the screen
     int16_t shotY = 0;
     uint8_t shotActive = 0;
     uint16_t shooterHit = 0;

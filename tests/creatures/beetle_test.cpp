@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "creature_sandbox.h"
+#include "dump/json_writer.h"
 #include "field/mushroom_field.h"
 #include "player/shooter.h"
-#include "dump/json_writer.h"
 #include "shell/game.h"
 #include "world/random.h"
 #include "world/world_state.h"
@@ -22,8 +22,7 @@ using testing::sandbox::screenIs;
 
 constexpr int kFrameLimit = 2000;  // far more than any stage of the path takes
 
-Beetle walkingBeetle(int16_t phase, uint16_t fromLeft, int16_t x, int16_t y,
-                     int16_t imageTimer = 0)
+Beetle walkingBeetle(int16_t phase, uint16_t fromLeft, int16_t x, int16_t y, int16_t imageTimer = 0)
 {
     Beetle beetle;
     beetle.active = 1;
@@ -106,8 +105,7 @@ TEST(BeetlePath, EveryWalkFollowsTheUAndTurnsOnlyAtCheckFrames)
                 }
                 if (beetle.phase != 4) continue;
                 EXPECT_EQ(timer, 7) << "turned out at y " << beetle.y;
-                EXPECT_TRUE(beetle.y == 136 || beetle.y == 128 || beetle.y == 120)
-                    << "turned out at y " << beetle.y;
+                EXPECT_TRUE(beetle.y == 136 || beetle.y == 128 || beetle.y == 120) << "turned out at y " << beetle.y;
             }
             ASSERT_EQ(beetle.phase, 4);
 
@@ -270,8 +268,7 @@ TEST(BeetleDrawing, EachStageLeavesNoTrail)
             EXPECT_EQ(beetle.x, c.x + kSteps * c.dx);
             EXPECT_EQ(beetle.y, c.y + kSteps * c.dy);
             EXPECT_EQ(beetle.phase, c.phase);
-            EXPECT_TRUE(screenIs(
-                ExpectedScreen::background().draw(beetle.x, beetle.y, beetle.sprite, 8, 8)));
+            EXPECT_TRUE(screenIs(ExpectedScreen::background().draw(beetle.x, beetle.y, beetle.sprite, 8, 8)));
         }
     });
 }
@@ -358,8 +355,7 @@ TEST(BeetleShooter, TouchKillsWithinSixPixelsEachWay)
         for (int dx = -8; dx <= 8; ++dx) {
             for (int dy : {-7, -6, 0, 6, 7}) {
                 world.shooterHit = 0;
-                Beetle beetle = walkingBeetle(4, 1, static_cast<int16_t>(149 + dx),
-                                              static_cast<int16_t>(160 + dy));
+                Beetle beetle = walkingBeetle(4, 1, static_cast<int16_t>(149 + dx), static_cast<int16_t>(160 + dy));
                 beetle.update();
                 const bool touching = dx > -7 && dx < 7 && dy > -7 && dy < 7;
                 EXPECT_EQ(world.shooterHit, touching ? 1 : 0) << "dx " << dx << ", dy " << dy;

@@ -11,10 +11,10 @@
 #include "creatures/earwig.h"
 #include "creatures/worm.h"
 #include "display/screen.h"
+#include "dump/json_writer.h"
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "dump/json_writer.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -129,8 +129,7 @@ TYPED_TEST(BonusTargetTest, CrossesOnePixelAFrameAndLeavesNoTrail)
                 ++frames;
                 if (creature.active == 0) break;
                 ASSERT_EQ(creature.x, before + (fromLeft == 1 ? 1 : -1));
-                ASSERT_TRUE(screenIs(
-                    ExpectedScreen::background().draw(creature.x, y, creature.sprite, 16, 8)))
+                ASSERT_TRUE(screenIs(ExpectedScreen::background().draw(creature.x, y, creature.sprite, 16, 8)))
                     << "at x " << creature.x;
                 if (frames == 1) {
                     // Only the image's leading column is on the screen yet.
@@ -336,7 +335,8 @@ TYPED_TEST(BonusTargetTest, DumpsEveryEntryThatTakesPartUnderItsFieldNames)
         TypeParam::writeJson(json);
         json.endObject();
         EXPECT_EQ(json.text(),
-                  std::string(R"({")") + TypeParam::kTable + R"(":[)"
+                  std::string(R"({")") + TypeParam::kTable +
+                      R"(":[)"
                       R"({"x":-7,"y":120,"active":1,"fromLeft":0,"sprite":3,"imageTimer":8,"appearTimer":0},)"
                       R"({"x":0,"y":0,"active":0,"fromLeft":0,"sprite":-1,"imageTimer":0,"appearTimer":123}]})");
     });

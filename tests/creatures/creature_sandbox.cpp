@@ -111,8 +111,8 @@ ExpectedScreen& ExpectedScreen::draw(int x, int y, const uint8_t* image, int wid
     for (int at = 0; at < kScreenBytes; ++at) {
         if (actual[at] == expected.pixels()[at]) continue;
         if (++differing <= 8) {
-            failure << "(" << at % kScreenWidth << ", " << at / kScreenWidth << ") is "
-                    << int{actual[at]} << ", expected " << int{expected.pixels()[at]} << "; ";
+            failure << "(" << at % kScreenWidth << ", " << at / kScreenWidth << ") is " << int{actual[at]}
+                    << ", expected " << int{expected.pixels()[at]} << "; ";
         }
     }
     if (differing == 0) return ::testing::AssertionSuccess();

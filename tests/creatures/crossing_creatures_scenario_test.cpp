@@ -28,8 +28,7 @@ struct Box {
 
     bool overlaps(const Box& other) const
     {
-        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
-               other.y < y + height;
+        return x < other.x + other.width && other.x < x + width && y < other.y + other.height && other.y < y + height;
     }
 };
 
@@ -49,9 +48,8 @@ bool isOneOf(int value, std::initializer_list<int> values)
 }
 
 // Checks an earwig's or a worm's entry against its path; returns it when it is crossing.
-void checkBonusTarget(const json& entry, const std::string& name, int topRow, int rowCount,
-                      int firstRightFacing, const std::array<BonusTargetImage, 4>& images,
-                      std::vector<Drawn>& drawn)
+void checkBonusTarget(const json& entry, const std::string& name, int topRow, int rowCount, int firstRightFacing,
+                      const std::array<BonusTargetImage, 4>& images, std::vector<Drawn>& drawn)
 {
     SCOPED_TRACE(name + " " + entry.dump());
     if (entry["active"] == 0) {

@@ -26,8 +26,7 @@ void lineUpMovingLeft(int count, int16_t headX, int16_t y)
     }
 }
 
-class MillipedeDropAndTurn : public MillipedeFixture,
-                             public ::testing::WithParamInterface<uint8_t> {};
+class MillipedeDropAndTurn : public MillipedeFixture, public ::testing::WithParamInterface<uint8_t> {};
 
 TEST_P(MillipedeDropAndTurn, HeadDropsAndTurnsAtMushroomAndFollowerDoesTheSameOneCellLater)
 {

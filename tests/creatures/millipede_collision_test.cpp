@@ -29,8 +29,7 @@ struct ShotCase {
     bool hit;
 };
 
-class MillipedeShotBox : public MillipedeCollision,
-                         public ::testing::WithParamInterface<ShotCase> {};
+class MillipedeShotBox : public MillipedeCollision, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(MillipedeShotBox, HitsOnlyInsideTheBoxEdgesIncluded)
 {
@@ -50,10 +49,9 @@ TEST_P(MillipedeShotBox, HitsOnlyInsideTheBoxEdgesIncluded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, MillipedeShotBox,
-                         ::testing::Values(ShotCase{100, 150, true}, ShotCase{107, 157, true},
-                                           ShotCase{103, 154, true}, ShotCase{99, 150, false},
-                                           ShotCase{108, 150, false}, ShotCase{100, 149, false},
-                                           ShotCase{100, 158, false},
+                         ::testing::Values(ShotCase{100, 150, true}, ShotCase{107, 157, true}, ShotCase{103, 154, true},
+                                           ShotCase{99, 150, false}, ShotCase{108, 150, false},
+                                           ShotCase{100, 149, false}, ShotCase{100, 158, false},
                                            // The resting shot lies right of every box.
                                            ShotCase{500, 150, false}));
 
@@ -134,8 +132,7 @@ struct ShooterCase {
     bool touches;
 };
 
-class MillipedeShooterBox : public MillipedeCollision,
-                            public ::testing::WithParamInterface<ShooterCase> {};
+class MillipedeShooterBox : public MillipedeCollision, public ::testing::WithParamInterface<ShooterCase> {};
 
 TEST_P(MillipedeShooterBox, TouchesOnlyStrictlyInside)
 {
@@ -149,12 +146,9 @@ TEST_P(MillipedeShooterBox, TouchesOnlyStrictlyInside)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, MillipedeShooterBox,
-                         ::testing::Values(ShooterCase{106, 156, true},
-                                           ShooterCase{107, 156, false},
-                                           ShooterCase{94, 144, true},
-                                           ShooterCase{93, 150, false},
-                                           ShooterCase{100, 143, false},
-                                           ShooterCase{100, 157, false},
+                         ::testing::Values(ShooterCase{106, 156, true}, ShooterCase{107, 156, false},
+                                           ShooterCase{94, 144, true}, ShooterCase{93, 150, false},
+                                           ShooterCase{100, 143, false}, ShooterCase{100, 157, false},
                                            ShooterCase{100, 150, true}));
 
 TEST_F(MillipedeCollision, ShotSegmentDoesNotAlsoTouchTheShooter)

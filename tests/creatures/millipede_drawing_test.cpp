@@ -177,8 +177,8 @@ TEST(MillipedeImages, AreOneCreatureSeenSixWays)
     // The diagonal body keeps to the body, leg and face colours.
     std::set<int> outside;
     for (const uint8_t pixel : downLeft) {
-        const bool allowed = pixel == 0 || (pixel >= 12 && pixel <= 26) || pixel == 43 ||
-                             (pixel >= 135 && pixel <= 144);
+        const bool allowed =
+            pixel == 0 || (pixel >= 12 && pixel <= 26) || pixel == 43 || (pixel >= 135 && pixel <= 144);
         if (!allowed) outside.insert(pixel);
     }
     EXPECT_TRUE(outside.empty());

@@ -68,8 +68,7 @@ void MillipedeFixture::makeChain(int segments)
     world.segmentsLeft = static_cast<int16_t>(segments);
 }
 
-MillipedeSegment& MillipedeFixture::placeHead(int16_t x, int16_t y, uint8_t state,
-                                              uint8_t climbing)
+MillipedeSegment& MillipedeFixture::placeHead(int16_t x, int16_t y, uint8_t state, uint8_t climbing)
 {
     makeChain(1);
     MillipedeSegment& head = millipedeSegments[1];
@@ -94,20 +93,13 @@ void MillipedeFixture::millipedeFrames(int count)
 
 void MillipedeFixture::putMushroom(int column, int row, uint8_t kind)
 {
-    mushroomField.appendFieldChange(static_cast<int16_t>(column), static_cast<int16_t>(row),
-                                    kind);
+    mushroomField.appendFieldChange(static_cast<int16_t>(column), static_cast<int16_t>(row), kind);
     mushroomField.applyFieldChanges();
 }
 
-void MillipedeFixture::markCell(int column, int row)
-{
-    segmentOccupancy[column * kGridRows + row] = 1;
-}
+void MillipedeFixture::markCell(int column, int row) { segmentOccupancy[column * kGridRows + row] = 1; }
 
-uint8_t MillipedeFixture::markAt(int column, int row) const
-{
-    return segmentOccupancy[column * kGridRows + row];
-}
+uint8_t MillipedeFixture::markAt(int column, int row) const { return segmentOccupancy[column * kGridRows + row]; }
 
 void MillipedeFixture::forceNextEscapeDraw(bool escape)
 {

@@ -17,8 +17,8 @@
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "world/levels.h"
 #include "support/test_host.h"
+#include "world/levels.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {

@@ -33,6 +33,7 @@ struct DecisionCase {
 };
 
 // Where the first step of a movement takes the head.
+// clang-format off
 void stepOf(uint8_t state, int& dx, int& dy)
 {
     switch (state) {
@@ -49,9 +50,9 @@ void stepOf(uint8_t state, int& dx, int& dy)
     default: dx = -1; dy = -1; return;
     }
 }
+// clang-format on
 
-class MillipedeHeadDecision : public MillipedeFixture,
-                     public ::testing::WithParamInterface<DecisionCase> {
+class MillipedeHeadDecision : public MillipedeFixture, public ::testing::WithParamInterface<DecisionCase> {
 protected:
     void block(const DecisionCase& c)
     {
@@ -61,13 +62,10 @@ protected:
             uint8_t side;
             int column;
             int row;
-        } cells[] = {{kLeft, column - 1, row},
-                     {kRight, column + 1, row},
-                     {kAbove, column, row - 1},
-                     {kBelow, column, row + 1}};
+        } cells[] = {
+            {kLeft, column - 1, row}, {kRight, column + 1, row}, {kAbove, column, row - 1}, {kBelow, column, row + 1}};
         for (const auto& cell : cells) {
-            const bool inGrid = cell.column >= 0 && cell.column < kGridColumns &&
-                                cell.row >= 1 && cell.row < kGridRows;
+            const bool inGrid = cell.column >= 0 && cell.column < kGridColumns && cell.row >= 1 && cell.row < kGridRows;
             if (!inGrid) continue;
             if (c.mushrooms & cell.side) putMushroom(cell.column, cell.row);
             if (c.marks & cell.side) markCell(cell.column, cell.row);
@@ -109,38 +107,24 @@ const DecisionCase kMovingLeftCases[] = {
     {"ClimbingInOpenFieldDrops", 1, 80, 40, 1, kLeft, kNone, Draw::kNone, 3, 0, {}},
     {"ClimbingInPlayerAreaClimbs", 1, 80, 160, 1, kLeft, kNone, Draw::kNone, 5, 1, {}},
     {"ClimbingWithUpShutDrops", 1, 80, 160, 1, kLeft | kAbove, kNone, Draw::kNone, 3, 0, {}},
-    {"ClimbingWithUpAndDownShutReverses", 1, 80, 160, 1, kLeft | kAbove | kBelow, kNone,
-     Draw::kNone, 2, 1, {}},
-    {"ClimbingBoxedInPlayerAreaZigzagsUpRight", 1, 80, 160, 1, kAllSides, kNone, Draw::kNone,
-     10, 0, {}},
-    {"ClimbingBoxedInAtRightEdgeZigzagsUpLeft", 1, 312, 160, 1, kLeft | kAbove | kBelow, kNone,
-     Draw::kNone, 11, 0, {}},
-    {"ClimbingBoxedInOpenFieldEscapesDownRight", 1, 80, 40, 1, kAllSides, kNone, Draw::kNone, 8,
-     1, {}},
-    {"ClimbingBoxedInOpenFieldAtRightEdgeEscapesDownLeft", 1, 312, 40, 1,
-     kLeft | kBelow, kNone, Draw::kNone, 7, 1, {}},
+    {"ClimbingWithUpAndDownShutReverses", 1, 80, 160, 1, kLeft | kAbove | kBelow, kNone, Draw::kNone, 2, 1, {}},
+    {"ClimbingBoxedInPlayerAreaZigzagsUpRight", 1, 80, 160, 1, kAllSides, kNone, Draw::kNone, 10, 0, {}},
+    {"ClimbingBoxedInAtRightEdgeZigzagsUpLeft", 1, 312, 160, 1, kLeft | kAbove | kBelow, kNone, Draw::kNone, 11, 0, {}},
+    {"ClimbingBoxedInOpenFieldEscapesDownRight", 1, 80, 40, 1, kAllSides, kNone, Draw::kNone, 8, 1, {}},
+    {"ClimbingBoxedInOpenFieldAtRightEdgeEscapesDownLeft", 1, 312, 40, 1, kLeft | kBelow, kNone, Draw::kNone, 7, 1, {}},
     {"NotClimbingDrops", 1, 80, 40, 0, kLeft, kNone, Draw::kNone, 3, 0, {}},
-    {"NotClimbingInPlayerAreaWithDownShutClimbs", 1, 80, 160, 0, kLeft | kBelow, kNone,
-     Draw::kNone, 5, 1, {}},
-    {"NotClimbingWithUpAndDownShutReverses", 1, 80, 160, 0, kLeft | kAbove | kBelow, kNone,
-     Draw::kNone, 2, 0, {}},
-    {"BoxedInOnBottomRowZigzagsUpRight", 1, 80, 192, 0, kLeft | kRight | kAbove, kNone,
-     Draw::kNone, 10, 0, {}},
-    {"BoxedInOnBottomRowAtRightEdgeZigzagsUpLeft", 1, 312, 192, 0, kLeft | kAbove, kNone,
-     Draw::kNone, 11, 0, {}},
-    {"BoxedInEatsTheCellToItsLeft", 1, 80, 40, 0, kAllSides, kNone, Draw::kEat, 1, 0,
-     FieldChange{9, 5, 0}},
-    {"BoxedInAtLeftEdgeEatsTheCellToItsRight", 1, 0, 40, 0, kRight | kBelow, kNone, Draw::kEat,
-     2, 0, FieldChange{1, 5, 0}},
-    {"BoxedInByAMarkEatsItAllTheSame", 1, 80, 40, 0, kRight | kBelow, kLeft, Draw::kEat, 1, 0,
-     FieldChange{9, 5, 0}},
-    {"BoxedInNowAndThenEscapesDownRight", 1, 80, 40, 0, kAllSides, kNone, Draw::kEscape, 8, 1,
-     {}},
-    {"BoxedInAtRightEdgeNowAndThenEscapesDownLeft", 1, 312, 40, 0, kLeft | kBelow, kNone,
-     Draw::kEscape, 7, 1, {}},
+    {"NotClimbingInPlayerAreaWithDownShutClimbs", 1, 80, 160, 0, kLeft | kBelow, kNone, Draw::kNone, 5, 1, {}},
+    {"NotClimbingWithUpAndDownShutReverses", 1, 80, 160, 0, kLeft | kAbove | kBelow, kNone, Draw::kNone, 2, 0, {}},
+    {"BoxedInOnBottomRowZigzagsUpRight", 1, 80, 192, 0, kLeft | kRight | kAbove, kNone, Draw::kNone, 10, 0, {}},
+    {"BoxedInOnBottomRowAtRightEdgeZigzagsUpLeft", 1, 312, 192, 0, kLeft | kAbove, kNone, Draw::kNone, 11, 0, {}},
+    {"BoxedInEatsTheCellToItsLeft", 1, 80, 40, 0, kAllSides, kNone, Draw::kEat, 1, 0, FieldChange{9, 5, 0}},
+    {"BoxedInAtLeftEdgeEatsTheCellToItsRight", 1, 0, 40, 0, kRight | kBelow, kNone, Draw::kEat, 2, 0,
+     FieldChange{1, 5, 0}},
+    {"BoxedInByAMarkEatsItAllTheSame", 1, 80, 40, 0, kRight | kBelow, kLeft, Draw::kEat, 1, 0, FieldChange{9, 5, 0}},
+    {"BoxedInNowAndThenEscapesDownRight", 1, 80, 40, 0, kAllSides, kNone, Draw::kEscape, 8, 1, {}},
+    {"BoxedInAtRightEdgeNowAndThenEscapesDownLeft", 1, 312, 40, 0, kLeft | kBelow, kNone, Draw::kEscape, 7, 1, {}},
     {"AtLeftEdgeTheWayLeftIsShut", 1, 0, 40, 0, kNone, kNone, Draw::kNone, 3, 0, {}},
-    {"BodyBehindIsNoWayBack", 1, 80, 40, 0, kLeft | kBelow, kRight, Draw::kEat, 1, 0,
-     FieldChange{9, 5, 0}},
+    {"BodyBehindIsNoWayBack", 1, 80, 40, 0, kLeft | kBelow, kRight, Draw::kEat, 1, 0, FieldChange{9, 5, 0}},
 };
 
 const DecisionCase kMovingRightCases[] = {
@@ -148,35 +132,22 @@ const DecisionCase kMovingRightCases[] = {
     {"ClimbingInOpenFieldDrops", 2, 80, 40, 1, kRight, kNone, Draw::kNone, 4, 0, {}},
     {"ClimbingInPlayerAreaClimbs", 2, 80, 160, 1, kRight, kNone, Draw::kNone, 6, 1, {}},
     {"ClimbingWithUpShutDrops", 2, 80, 160, 1, kRight | kAbove, kNone, Draw::kNone, 4, 0, {}},
-    {"ClimbingWithUpAndDownShutReverses", 2, 80, 160, 1, kRight | kAbove | kBelow, kNone,
-     Draw::kNone, 1, 1, {}},
-    {"ClimbingBoxedInPlayerAreaZigzagsUpLeft", 2, 80, 160, 1, kAllSides, kNone, Draw::kNone, 11,
-     0, {}},
-    {"ClimbingBoxedInAtLeftEdgeZigzagsUpRight", 2, 0, 160, 1, kRight | kAbove | kBelow, kNone,
-     Draw::kNone, 10, 0, {}},
-    {"ClimbingBoxedInOpenFieldEscapesDownLeft", 2, 80, 40, 1, kAllSides, kNone, Draw::kNone, 7,
-     1, {}},
-    {"ClimbingBoxedInOpenFieldAtLeftEdgeEscapesDownRight", 2, 0, 40, 1, kRight | kBelow, kNone,
-     Draw::kNone, 8, 1, {}},
+    {"ClimbingWithUpAndDownShutReverses", 2, 80, 160, 1, kRight | kAbove | kBelow, kNone, Draw::kNone, 1, 1, {}},
+    {"ClimbingBoxedInPlayerAreaZigzagsUpLeft", 2, 80, 160, 1, kAllSides, kNone, Draw::kNone, 11, 0, {}},
+    {"ClimbingBoxedInAtLeftEdgeZigzagsUpRight", 2, 0, 160, 1, kRight | kAbove | kBelow, kNone, Draw::kNone, 10, 0, {}},
+    {"ClimbingBoxedInOpenFieldEscapesDownLeft", 2, 80, 40, 1, kAllSides, kNone, Draw::kNone, 7, 1, {}},
+    {"ClimbingBoxedInOpenFieldAtLeftEdgeEscapesDownRight", 2, 0, 40, 1, kRight | kBelow, kNone, Draw::kNone, 8, 1, {}},
     {"NotClimbingDrops", 2, 80, 40, 0, kRight, kNone, Draw::kNone, 4, 0, {}},
-    {"NotClimbingInPlayerAreaWithDownShutClimbs", 2, 80, 160, 0, kRight | kBelow, kNone,
-     Draw::kNone, 6, 1, {}},
-    {"NotClimbingWithUpAndDownShutReverses", 2, 80, 160, 0, kRight | kAbove | kBelow, kNone,
-     Draw::kNone, 1, 0, {}},
-    {"BoxedInOnBottomRowZigzagsUpLeft", 2, 80, 192, 0, kLeft | kRight | kAbove, kNone,
-     Draw::kNone, 11, 0, {}},
-    {"BoxedInOnBottomRowAtLeftEdgeZigzagsUpRight", 2, 0, 192, 0, kRight | kAbove, kNone,
-     Draw::kNone, 10, 0, {}},
-    {"BoxedInEatsTheCellToItsRight", 2, 80, 40, 0, kAllSides, kNone, Draw::kEat, 2, 0,
-     FieldChange{11, 5, 0}},
-    {"BoxedInAtRightEdgeEatsTheCellToItsLeft", 2, 312, 40, 0, kLeft | kBelow, kNone,
-     Draw::kEat, 1, 0, FieldChange{38, 5, 0}},
-    {"BoxedInByAMarkEatsItAllTheSame", 2, 80, 40, 0, kLeft | kBelow, kRight, Draw::kEat, 2, 0,
-     FieldChange{11, 5, 0}},
-    {"BoxedInNowAndThenEscapesDownLeft", 2, 80, 40, 0, kAllSides, kNone, Draw::kEscape, 7, 1,
-     {}},
-    {"BoxedInAtLeftEdgeNowAndThenEscapesDownRight", 2, 0, 40, 0, kRight | kBelow, kNone,
-     Draw::kEscape, 8, 1, {}},
+    {"NotClimbingInPlayerAreaWithDownShutClimbs", 2, 80, 160, 0, kRight | kBelow, kNone, Draw::kNone, 6, 1, {}},
+    {"NotClimbingWithUpAndDownShutReverses", 2, 80, 160, 0, kRight | kAbove | kBelow, kNone, Draw::kNone, 1, 0, {}},
+    {"BoxedInOnBottomRowZigzagsUpLeft", 2, 80, 192, 0, kLeft | kRight | kAbove, kNone, Draw::kNone, 11, 0, {}},
+    {"BoxedInOnBottomRowAtLeftEdgeZigzagsUpRight", 2, 0, 192, 0, kRight | kAbove, kNone, Draw::kNone, 10, 0, {}},
+    {"BoxedInEatsTheCellToItsRight", 2, 80, 40, 0, kAllSides, kNone, Draw::kEat, 2, 0, FieldChange{11, 5, 0}},
+    {"BoxedInAtRightEdgeEatsTheCellToItsLeft", 2, 312, 40, 0, kLeft | kBelow, kNone, Draw::kEat, 1, 0,
+     FieldChange{38, 5, 0}},
+    {"BoxedInByAMarkEatsItAllTheSame", 2, 80, 40, 0, kLeft | kBelow, kRight, Draw::kEat, 2, 0, FieldChange{11, 5, 0}},
+    {"BoxedInNowAndThenEscapesDownLeft", 2, 80, 40, 0, kAllSides, kNone, Draw::kEscape, 7, 1, {}},
+    {"BoxedInAtLeftEdgeNowAndThenEscapesDownRight", 2, 0, 40, 0, kRight | kBelow, kNone, Draw::kEscape, 8, 1, {}},
     {"AtRightEdgeTheWayRightIsShut", 2, 312, 40, 0, kNone, kNone, Draw::kNone, 4, 0, {}},
 };
 
@@ -187,39 +158,23 @@ const DecisionCase kOtherStateCases[] = {
     {"AfterClimbTurningRightMovesRight", 5, 80, 160, 1, kNone, kNone, Draw::kNone, 2, 1, {}},
     {"AfterClimbTurningLeftMovesLeft", 6, 80, 160, 1, kNone, kNone, Draw::kNone, 1, 1, {}},
     // The second decision of the update, and the last: the drop it chooses is made at once.
-    {"AfterDropBlockedOnTheRightDropsAgain", 3, 80, 40, 1, kRight, kNone, Draw::kNone, 4, 0,
-     {}},
-    {"AfterDropBoxedInEatsOn", 3, 80, 40, 0, kAllSides, kNone, Draw::kEat, 2, 0,
-     FieldChange{11, 5, 0}},
-    {"DownLeftAboveBottomRowTurnsDownRight", 7, 80, 160, 1, kAllSides, kNone, Draw::kNone, 8, 1,
-     {}},
-    {"DownLeftOnBottomRowClimbsTurningLeft", 7, 80, 192, 1, kAllSides, kNone, Draw::kNone, 6, 1,
-     {}},
-    {"DownRightAboveBottomRowTurnsDownLeft", 8, 80, 160, 0, kAllSides, kNone, Draw::kNone, 7, 0,
-     {}},
-    {"DownRightOnBottomRowClimbsTurningRight", 8, 80, 192, 0, kAllSides, kNone, Draw::kNone, 5,
-     0, {}},
-    {"UpRightInPlayerAreaTurnsUpLeft", 10, 80, 152, 0, kAllSides, kNone, Draw::kNone, 11, 0,
-     {}},
-    {"UpRightAtTopOfPlayerAreaDropsTurningRight", 10, 80, 144, 0, kAllSides, kNone, Draw::kNone,
-     3, 0, {}},
-    {"UpLeftInPlayerAreaTurnsUpRight", 11, 80, 152, 1, kAllSides, kNone, Draw::kNone, 10, 1,
-     {}},
-    {"UpLeftAtTopOfPlayerAreaDropsTurningLeft", 11, 80, 144, 1, kAllSides, kNone, Draw::kNone,
-     4, 1, {}},
+    {"AfterDropBlockedOnTheRightDropsAgain", 3, 80, 40, 1, kRight, kNone, Draw::kNone, 4, 0, {}},
+    {"AfterDropBoxedInEatsOn", 3, 80, 40, 0, kAllSides, kNone, Draw::kEat, 2, 0, FieldChange{11, 5, 0}},
+    {"DownLeftAboveBottomRowTurnsDownRight", 7, 80, 160, 1, kAllSides, kNone, Draw::kNone, 8, 1, {}},
+    {"DownLeftOnBottomRowClimbsTurningLeft", 7, 80, 192, 1, kAllSides, kNone, Draw::kNone, 6, 1, {}},
+    {"DownRightAboveBottomRowTurnsDownLeft", 8, 80, 160, 0, kAllSides, kNone, Draw::kNone, 7, 0, {}},
+    {"DownRightOnBottomRowClimbsTurningRight", 8, 80, 192, 0, kAllSides, kNone, Draw::kNone, 5, 0, {}},
+    {"UpRightInPlayerAreaTurnsUpLeft", 10, 80, 152, 0, kAllSides, kNone, Draw::kNone, 11, 0, {}},
+    {"UpRightAtTopOfPlayerAreaDropsTurningRight", 10, 80, 144, 0, kAllSides, kNone, Draw::kNone, 3, 0, {}},
+    {"UpLeftInPlayerAreaTurnsUpRight", 11, 80, 152, 1, kAllSides, kNone, Draw::kNone, 10, 1, {}},
+    {"UpLeftAtTopOfPlayerAreaDropsTurningLeft", 11, 80, 144, 1, kAllSides, kNone, Draw::kNone, 4, 1, {}},
 };
 
-std::string caseName(const ::testing::TestParamInfo<DecisionCase>& info)
-{
-    return info.param.name;
-}
+std::string caseName(const ::testing::TestParamInfo<DecisionCase>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(MovingLeft, MillipedeHeadDecision, ::testing::ValuesIn(kMovingLeftCases),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(MovingRight, MillipedeHeadDecision, ::testing::ValuesIn(kMovingRightCases),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(OtherStates, MillipedeHeadDecision, ::testing::ValuesIn(kOtherStateCases),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(MovingLeft, MillipedeHeadDecision, ::testing::ValuesIn(kMovingLeftCases), caseName);
+INSTANTIATE_TEST_SUITE_P(MovingRight, MillipedeHeadDecision, ::testing::ValuesIn(kMovingRightCases), caseName);
+INSTANTIATE_TEST_SUITE_P(OtherStates, MillipedeHeadDecision, ::testing::ValuesIn(kOtherStateCases), caseName);
 
 using MillipedeHead = MillipedeFixture;
 
@@ -330,9 +285,8 @@ TEST_F(MillipedeHead, NeverLeavesTheScreenFromEitherEdge)
                     for (uint8_t blocked = 0; blocked <= kAllSides; ++blocked) {
                         for (const bool escape : {false, true}) {
                             SCOPED_TRACE(::testing::Message()
-                                         << "x " << x << " y " << y << " state " << int(state)
-                                         << " climbing " << int(climbing) << " blocked "
-                                         << int(blocked) << " escape " << escape);
+                                         << "x " << x << " y " << y << " state " << int(state) << " climbing "
+                                         << int(climbing) << " blocked " << int(blocked) << " escape " << escape);
                             clearScene();
                             MillipedeSegment& head = placeHead(x, y, state, climbing);
                             const int column = x >> 3;

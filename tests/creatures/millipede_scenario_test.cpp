@@ -28,10 +28,7 @@ std::string readScript(const std::string& name)
     return text.str();
 }
 
-ScenarioOptions withTitlePicture()
-{
-    return {.files = {TANGLEROO_TITLE_PICTURE}, .contents = {}, .args = kArgs};
-}
+ScenarioOptions withTitlePicture() { return {.files = {TANGLEROO_TITLE_PICTURE}, .contents = {}, .args = kArgs}; }
 
 // The image a segment in `state` shows after a step that left `stepsLeft`.
 const SegmentImage& imageAfterStep(int state, int stepsLeft)
@@ -55,8 +52,8 @@ const SegmentImage& imageAfterStep(int state, int stepsLeft)
 // The pixel a step of `state` moves a segment by.
 void stepOf(int state, int& dx, int& dy)
 {
-    constexpr int kSteps[12][2] = {{0, 0},  {-1, 0}, {1, 0},  {0, 1},  {0, 1},  {0, -1},
-                                   {0, -1}, {-1, 1}, {1, 1},  {0, 1},  {1, -1}, {-1, -1}};
+    constexpr int kSteps[12][2] = {{0, 0},  {-1, 0}, {1, 0}, {0, 1}, {0, 1},  {0, -1},
+                                   {0, -1}, {-1, 1}, {1, 1}, {0, 1}, {1, -1}, {-1, -1}};
     dx = kSteps[state][0];
     dy = kSteps[state][1];
 }
@@ -68,8 +65,7 @@ struct Box {
     int height;
     bool overlaps(const Box& other) const
     {
-        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
-               other.y < y + height;
+        return x < other.x + other.width && other.x < x + width && y < other.y + other.height && other.y < y + height;
     }
 };
 
@@ -77,10 +73,8 @@ struct Box {
 // the shot and each creature that takes part, given the widest box any of them has.
 std::vector<Box> otherFigures(const json& game)
 {
-    std::vector<Box> boxes = {{game["shooterX"], game["shooterY"], 8, 8},
-                              {game["shotX"], game["shotY"], 2, 8}};
-    for (const char* table : {"spiders", "bees", "mosquitoes", "dragonflies", "earwigs",
-                              "beetles", "worms"}) {
+    std::vector<Box> boxes = {{game["shooterX"], game["shooterY"], 8, 8}, {game["shotX"], game["shotY"], 2, 8}};
+    for (const char* table : {"spiders", "bees", "mosquitoes", "dragonflies", "earwigs", "beetles", "worms"}) {
         for (const json& creature : game[table]) {
             if (creature.contains("x") && creature.contains("y")) {
                 const int x = creature["x"];
@@ -102,8 +96,7 @@ protected:
         std::string script = readScript("wave_start.script");
         for (int i = 0; i < kDumps; ++i) {
             script += i < kEveryMillisecond ? "wait 1\n" : "wait 25\n";
-            script += "dump w" + std::to_string(i) + ".json\nscreenshot w" + std::to_string(i) +
-                      ".png\n";
+            script += "dump w" + std::to_string(i) + ".json\nscreenshot w" + std::to_string(i) + ".png\n";
         }
         run_ = new ScenarioRun(runScenario(script, withTitlePicture()));
     }
@@ -177,8 +170,7 @@ TEST_F(MillipedeWaveStart, NothingOfTheWaveShowsBeforeTheFirstFrame)
         for (int x = 0; x < 320; ++x) {
             const uint8_t pixel = shot.at(x, y);
             // The legs' greens and the faces' cyans belong to no mushroom.
-            const bool segmentColour = (pixel >= 0x28 && pixel <= 0x3b) ||
-                                       (pixel >= 0x8a && pixel <= 0x98);
+            const bool segmentColour = (pixel >= 0x28 && pixel <= 0x3b) || (pixel >= 0x8a && pixel <= 0x98);
             ASSERT_FALSE(segmentColour) << x << "," << y;
         }
     }
@@ -202,8 +194,7 @@ TEST_F(MillipedeWaveStart, SegmentsShowTheirImagesAndNeverTheStatusLine)
         // The first frame draws the score's one digit, 0, in the first cell.
         for (int y = 0; y < 8; ++y) {
             for (int x = 8; x < 320; ++x) {
-                ASSERT_EQ(shot.at(x, y), statusLine.at(x, y))
-                    << "picture " << i << " at " << x << "," << y;
+                ASSERT_EQ(shot.at(x, y), statusLine.at(x, y)) << "picture " << i << " at " << x << "," << y;
             }
         }
         const std::vector<Box> others = otherFigures(g);
@@ -212,8 +203,7 @@ TEST_F(MillipedeWaveStart, SegmentsShowTheirImagesAndNeverTheStatusLine)
             const json& s = segments[r];
             const Box box{s["x"], s["y"], 8, 8};
             if (s["alive"] != 1 || box.y < 8) continue;
-            if (std::any_of(others.begin(), others.end(),
-                            [&](const Box& other) { return other.overlaps(box); })) {
+            if (std::any_of(others.begin(), others.end(), [&](const Box& other) { return other.overlaps(box); })) {
                 continue;
             }
             // At a corner a follower's box reaches into its leader's, and the follower,
@@ -234,8 +224,7 @@ TEST_F(MillipedeWaveStart, SegmentsShowTheirImagesAndNeverTheStatusLine)
                 for (int k = 0; k < 8; ++k) {
                     const uint8_t pixel = image[j * 8 + k];
                     if (pixel == 0) continue;
-                    ASSERT_EQ(shot.at(box.x + k, box.y + j), pixel)
-                        << "picture " << i << " record " << r;
+                    ASSERT_EQ(shot.at(box.x + k, box.y + j), pixel) << "picture " << i << " record " << r;
                 }
             }
             ++segmentsChecked;
@@ -262,8 +251,7 @@ protected:
         for (int i = 0; i < kDumps; ++i) {
             for (int elapsed = 0; elapsed < 1000;) {
                 const int ms = std::min(pause(dice), 1000 - elapsed);
-                script += "move " + std::to_string(column(dice)) + " " +
-                          std::to_string(row(dice)) + "\n";
+                script += "move " + std::to_string(column(dice)) + " " + std::to_string(row(dice)) + "\n";
                 script += letGo(dice) ? "release left\n" : "press left\n";
                 script += "wait " + std::to_string(ms) + "\n";
                 elapsed += ms;

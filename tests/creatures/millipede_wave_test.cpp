@@ -100,16 +100,15 @@ TEST_F(MillipedeWave, WaveOfNoSegmentsNeverEndsByItself)
 
 struct FirstDecisionCase {
     std::string name;
-    uint8_t headState;        // as the reset drew it
-    bool blockedAhead;        // a mushroom in row 1 where the head turns
+    uint8_t headState;  // as the reset drew it
+    bool blockedAhead;  // a mushroom in row 1 where the head turns
     uint8_t expectedState;
     int expectedDx;
     int expectedDy;
     uint8_t expectedClimbing;
 };
 
-class MillipedeFirstDecision : public MillipedeFixture,
-                      public ::testing::WithParamInterface<FirstDecisionCase> {};
+class MillipedeFirstDecision : public MillipedeFixture, public ::testing::WithParamInterface<FirstDecisionCase> {};
 
 TEST_P(MillipedeFirstDecision, HeadDecidesInTheNinthFrame)
 {

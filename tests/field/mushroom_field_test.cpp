@@ -15,6 +15,7 @@ namespace {
 constexpr uint8_t kPlayerAreaIndex = 255;
 
 // The whole mushroom as the field draws it on the open field.
+// clang-format off
 constexpr std::array<uint8_t, 64> kWhole = {
     0x00, 0x00, 0x1d, 0x1d, 0x1d, 0x1d, 0x00, 0x00,
     0x00, 0x1d, 0x0d, 0x0d, 0x0d, 0x0d, 0x1d, 0x00,
@@ -25,6 +26,7 @@ constexpr std::array<uint8_t, 64> kWhole = {
     0x00, 0x5a, 0x5b, 0x5c, 0x00, 0x00, 0x1d, 0x00,
     0x00, 0x59, 0x5a, 0x5b, 0x00, 0x00, 0x00, 0x00,
 };
+// clang-format on
 
 std::vector<uint8_t> asVector(const CellImage& image) { return {image.begin(), image.end()}; }
 
@@ -71,7 +73,7 @@ TEST_F(MushroomFieldTest, DamageEatsTheMushroomFromBelow)
 {
     struct Case {
         uint8_t kind;
-        int wholeRows;                  // rows kept as in the whole mushroom
+        int wholeRows;                 // rows kept as in the whole mushroom
         std::vector<int> partColumns;  // columns kept of the row below them
     };
     const std::vector<Case> cases = {
@@ -84,9 +86,8 @@ TEST_F(MushroomFieldTest, DamageEatsTheMushroomFromBelow)
         for (int i = 0; i < 64; ++i) {
             const int row = i / 8;
             const int column = i % 8;
-            const bool kept = row < c.wholeRows ||
-                              (row == c.wholeRows &&
-                               std::count(c.partColumns.begin(), c.partColumns.end(), column) != 0);
+            const bool kept = row < c.wholeRows || (row == c.wholeRows && std::count(c.partColumns.begin(),
+                                                                                     c.partColumns.end(), column) != 0);
             if (kept) expected[i] = kWhole[i];
         }
         const CellImage& image = openFieldImage(c.kind);

@@ -13,10 +13,7 @@
 
 namespace tangleroo::testing {
 
-HeadlessDirectory::HeadlessDirectory()
-{
-    path_ = makeTemporaryDirectory("tangleroo-headless");
-}
+HeadlessDirectory::HeadlessDirectory() { path_ = makeTemporaryDirectory("tangleroo-headless"); }
 
 HeadlessDirectory::~HeadlessDirectory()
 {

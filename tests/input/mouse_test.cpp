@@ -169,7 +169,8 @@ TEST_F(Mouse, RegionsKeepTheirOrderAndClearingEmptiesTheList)
     addClickRegion(6, 0, 0, 10, 10, 1);
     addClickRegion(7, 0, 0, 10, 10, 0);
     std::vector<int16_t> forward;
-    for (ClickRegion* r = clickRegions.sentinel.next; r != &clickRegions.sentinel; r = r->next) forward.push_back(r->id);
+    for (ClickRegion* r = clickRegions.sentinel.next; r != &clickRegions.sentinel; r = r->next)
+        forward.push_back(r->id);
     std::vector<int16_t> backward;
     for (ClickRegion* r = clickRegions.sentinel.previous; r != &clickRegions.sentinel; r = r->previous) {
         backward.push_back(r->id);

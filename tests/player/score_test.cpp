@@ -67,8 +67,8 @@ TEST_F(Score, SpareShootersShowAsIconsUpToEightAndThenAsACount)
         int icons;
         const char* count;  // nullptr: no count
     };
-    const std::vector<Case> cases = {
-        {8, 7, nullptr}, {1, 0, nullptr}, {9, 8, nullptr}, {10, 1, "9 "}, {55, 1, "54"}, {120, 1, "98"}};
+    const std::vector<Case> cases = {{8, 7, nullptr}, {1, 0, nullptr}, {9, 8, nullptr},
+                                     {10, 1, "9 "},   {55, 1, "54"},   {120, 1, "98"}};
     play([&] {
         for (const Case& c : cases) {
             world.playersLeft = c.playersLeft;

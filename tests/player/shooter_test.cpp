@@ -195,19 +195,18 @@ TEST_P(ShooterProbe, StopsAtTheMushroom)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachSide, ShooterProbe,
-    ::testing::Values(
-        // Beside: flush with the mushroom's cell.
-        ProbeCase{"right", 14, 24, 60, 192, 312, 192, 104, 192},
-        ProbeCase{"left", 10, 24, 200, 192, 0, 192, 88, 192},
-        // Above: flush below the cell; below: four rows into it.
-        ProbeCase{"above", 20, 19, 160, 192, 160, 144, 160, 160},
-        ProbeCase{"below", 20, 23, 160, 144, 160, 192, 160, 8 * 23 - 4},
-        // With nothing in the way the mouse's range is the shooter's.
-        ProbeCase{"rightEdge", -1, 0, 300, 170, 319, 170, 312, 170},
-        ProbeCase{"topEdge", -1, 0, 300, 192, 300, 100, 300, 144}),
-    [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachSide, ShooterProbe,
+                         ::testing::Values(
+                             // Beside: flush with the mushroom's cell.
+                             ProbeCase{"right", 14, 24, 60, 192, 312, 192, 104, 192},
+                             ProbeCase{"left", 10, 24, 200, 192, 0, 192, 88, 192},
+                             // Above: flush below the cell; below: four rows into it.
+                             ProbeCase{"above", 20, 19, 160, 192, 160, 144, 160, 160},
+                             ProbeCase{"below", 20, 23, 160, 144, 160, 192, 160, 8 * 23 - 4},
+                             // With nothing in the way the mouse's range is the shooter's.
+                             ProbeCase{"rightEdge", -1, 0, 300, 170, 319, 170, 312, 170},
+                             ProbeCase{"topEdge", -1, 0, 300, 192, 300, 100, 300, 144}),
+                         [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Shooter, ADeathWarblesForASecondAndEndsTheLife)
 {

@@ -21,8 +21,8 @@ namespace tangleroo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScratchDirectory;
 using testing::readFileBytes;
+using testing::ScratchDirectory;
 using testing::writeFileBytes;
 using Names = std::vector<std::string>;
 
@@ -52,10 +52,7 @@ std::string bytesOf(const HighScoreTable& table)
     return {bytes.begin(), bytes.end()};
 }
 
-bool sameTable(const HighScoreTable& a, const HighScoreTable& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool sameTable(const HighScoreTable& a, const HighScoreTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Runs `body` in this forked child (a death test's) and ends the child with the status the
 // program would have ended with: the one given to pc::exitProgram, else 0.
@@ -183,15 +180,13 @@ TEST_F(HighScoreFileTest, FileWithoutTerminatorsLoadsFixedLengthTexts)
 
 TEST_F(HighScoreFileTest, UnwritableDirectoryEndsWithTheMessageAndStatus1)
 {
-    fs::permissions(scratch.path(), fs::perms::owner_read | fs::perms::owner_exec |
-                                        fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(scratch.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EXIT(exitLikeTheProgram([] {
                     dropRootPrivileges();
                     loadHighScores();
                 }),
-                ::testing::ExitedWithCode(1),
-                "^Error: Unable to create data file \"tangl\\.dat\"\\.$");
+                ::testing::ExitedWithCode(1), "^Error: Unable to create data file \"tangl\\.dat\"\\.$");
     EXPECT_EQ(scratch.entries(), Names{});
 }
 

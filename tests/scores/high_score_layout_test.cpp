@@ -23,10 +23,7 @@ HighScoreTable variedTable()
     return table;
 }
 
-bool sameTable(const HighScoreTable& a, const HighScoreTable& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool sameTable(const HighScoreTable& a, const HighScoreTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(HighScoreLayout, DefaultListBytes)
 {
@@ -89,12 +86,18 @@ TEST(HighScoreLayout, RepairCutsOnlyTextsWithoutTerminator)
     };
     // Whatever follows a terminator stays; so do empty texts, as a short file leaves them.
     constexpr Case cases[] = {
-        {{'Q', 'R', 'S', 'T'}, {'1', '2', '/', '3', '1', '/', '9', '9', '!'},
-         {'Q', 'R', 'S', 0}, {'1', '2', '/', '3', '1', '/', '9', '9', 0}},
-        {{'X', 'Y', 'Z', 0}, {'?', 0, '?', '?', '?', '?', '?', '?', '?'},
-         {'X', 'Y', 'Z', 0}, {'?', 0, '?', '?', '?', '?', '?', '?', '?'}},
-        {{'A', 0, 'B', 'C'}, {0, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'},
-         {'A', 0, 'B', 'C'}, {0, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'}},
+        {{'Q', 'R', 'S', 'T'},
+         {'1', '2', '/', '3', '1', '/', '9', '9', '!'},
+         {'Q', 'R', 'S', 0},
+         {'1', '2', '/', '3', '1', '/', '9', '9', 0}},
+        {{'X', 'Y', 'Z', 0},
+         {'?', 0, '?', '?', '?', '?', '?', '?', '?'},
+         {'X', 'Y', 'Z', 0},
+         {'?', 0, '?', '?', '?', '?', '?', '?', '?'}},
+        {{'A', 0, 'B', 'C'},
+         {0, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'},
+         {'A', 0, 'B', 'C'},
+         {0, 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'}},
         {{0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

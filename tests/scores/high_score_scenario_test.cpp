@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/font.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_layout.h"
-#include "pc/font.h"
 #include "support/scenario.h"
 
 namespace tangleroo {
@@ -87,30 +87,23 @@ std::array<uint32_t, kHighScoreRows> allScores(uint32_t score)
 
 ScenarioRun runWithScores(const std::string& script, const HighScoreTable& table)
 {
-    return runScenario(script, {.files = {titlePicture()},
-                                .contents = {{"tangl.dat", fileOf(table)}},
-                                .args = kArgs});
+    return runScenario(script, {.files = {titlePicture()}, .contents = {{"tangl.dat", fileOf(table)}}, .args = kArgs});
 }
 
-std::string screenRow(const nlohmann::json& dump, int row)
-{
-    return dump["text"].at(row - 1).get<std::string>();
-}
+std::string screenRow(const nlohmann::json& dump, int row) { return dump["text"].at(row - 1).get<std::string>(); }
 
 // How a list row reads on the screen, padded to the 40 columns.
 std::string listLine(const HighScoreTable& table, int row)
 {
     char line[64];
     std::snprintf(line, sizeof line, "%2i. %3s     %10lu  %3i    %8s", row + 1, table.names[row],
-                  static_cast<unsigned long>(table.scores[row]), table.levels[row],
-                  table.dates[row]);
+                  static_cast<unsigned long>(table.scores[row]), table.levels[row], table.dates[row]);
     std::string text = line;
     text.resize(40, ' ');
     return text;
 }
 
-void expectRow(const HighScoreTable& table, int row, const char* name, uint32_t score,
-               int16_t level, const char* date)
+void expectRow(const HighScoreTable& table, int row, const char* name, uint32_t score, int16_t level, const char* date)
 {
     SCOPED_TRACE("row " + std::to_string(row));
     EXPECT_STREQ(table.names[row], name);
@@ -119,11 +112,10 @@ void expectRow(const HighScoreTable& table, int row, const char* name, uint32_t 
     EXPECT_STREQ(table.dates[row], date);
 }
 
-void expectSameRow(const HighScoreTable& actual, int row, const HighScoreTable& expected,
-                   int expectedRow)
+void expectSameRow(const HighScoreTable& actual, int row, const HighScoreTable& expected, int expectedRow)
 {
-    expectRow(actual, row, expected.names[expectedRow], expected.scores[expectedRow],
-              expected.levels[expectedRow], expected.dates[expectedRow]);
+    expectRow(actual, row, expected.names[expectedRow], expected.scores[expectedRow], expected.levels[expectedRow],
+              expected.dates[expectedRow]);
 }
 
 // The colours of a text cell, 40 x 25 cells over the picture.
@@ -180,10 +172,8 @@ protected:
     static void SetUpTestSuite()
     {
         gameScript_ = readText(fixture("scores/short_game.script"));
-        const ScenarioRun run = runScenario(gameScript_ + "dump after.json\n",
-                                            {.files = {titlePicture()},
-                                             .contents = {},
-                                             .args = kArgs});
+        const ScenarioRun run =
+            runScenario(gameScript_ + "dump after.json\n", {.files = {titlePicture()}, .contents = {}, .args = kArgs});
         const nlohmann::json over = run.dump("over.json");
         score_ = over["game"]["score"].get<uint32_t>();
         level_ = over["game"]["level"].get<int16_t>();
@@ -265,11 +255,12 @@ TEST(HighScoreList, BestScoreIsOnTheStatusLineOfEveryGame)
 {
     std::array<uint32_t, kHighScoreRows> scores = allScores(7);
     scores[0] = 4294967295u;
-    const ScenarioRun run = runWithScores("wait 1000\nclick 120 188\nwait 1000\n"
-                                          "screenshot game.png\nkey esc\nwait 300\nkey space\n"
-                                          "wait 300\nclick 120 188\nwait 1000\n"
-                                          "screenshot again.png\n",
-                                          namedRows(scores));
+    const ScenarioRun run = runWithScores(
+        "wait 1000\nclick 120 188\nwait 1000\n"
+        "screenshot game.png\nkey esc\nwait 300\nkey space\n"
+        "wait 300\nclick 120 188\nwait 1000\n"
+        "screenshot again.png\n",
+        namedRows(scores));
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     EXPECT_EQ(printedText(run.screenshot("game.png"), 20, 1, 14), "HI:4294967295 ");
     EXPECT_EQ(printedText(run.screenshot("again.png"), 20, 1, 14), "HI:4294967295 ");
@@ -283,11 +274,12 @@ TEST_F(HighScoreGameTest, EqualScoresPlaceTheNewOneBelow)
     }
     const HighScoreTable before = namedRows(scores);
     // The two pictures of the name field are half a blink period (457 ms) apart.
-    const ScenarioRun run = playWithScores(before, "type AB\nwait 100\nscreenshot blink1.png\n"
-                                                   "wait 229\nscreenshot blink2.png\n"
-                                                   "type C\nkey enter\nkey enter\nwait 200\n"
-                                                   "screenshot saved.png\ndump saved.json\n"
-                                                   "key esc\nwait 1000\ndump menu.json\n");
+    const ScenarioRun run = playWithScores(before,
+                                           "type AB\nwait 100\nscreenshot blink1.png\n"
+                                           "wait 229\nscreenshot blink2.png\n"
+                                           "type C\nkey enter\nkey enter\nwait 200\n"
+                                           "screenshot saved.png\ndump saved.json\n"
+                                           "key esc\nwait 1000\ndump menu.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     const HighScoreTable after = tableOf(run.file("tangl.dat"));
     for (int row = 0; row <= 5; ++row) {
@@ -365,8 +357,7 @@ TEST_F(HighScoreGameTest, OnlyAGameWithTheDefaultRulesEntersTheList)
     const HighScoreTable before = namedRows(allScores(0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        const std::string options =
-            std::string("wait 1000\nclick 40 188\nwait 500\n") + c.options + "click 40 187\n";
+        const std::string options = std::string("wait 1000\nclick 40 188\nwait 500\n") + c.options + "click 40 187\n";
         const ScenarioRun run = playWithScores(before, "dump after.json\n", options);
         ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
         const nlohmann::json over = run.dump("over.json");
@@ -380,8 +371,9 @@ TEST_F(HighScoreGameTest, OnlyAGameWithTheDefaultRulesEntersTheList)
 TEST_F(HighScoreGameTest, NothingIsSavedBeforeBothFieldsAreDone)
 {
     const HighScoreTable before = namedRows(allScores(0));
-    const ScenarioRun run = playWithScores(before, "type ABC\nkey enter\ntype 12\nwait 200\n"
-                                                   "dump editing.json\n");
+    const ScenarioRun run = playWithScores(before,
+                                           "type ABC\nkey enter\ntype 12\nwait 200\n"
+                                           "dump editing.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     EXPECT_EQ(screenRow(run.dump("editing.json"), 4).substr(0, 12), " 1. ABC     ");
     EXPECT_EQ(run.file("tangl.dat"), fileOf(before));
@@ -396,25 +388,25 @@ TEST_F(HighScoreGameTest, NameAndDateFieldsTakeTypedCharactersOnly)
         const char* date;
     };
     const Case cases[] = {
-        {"four letters wrap to the first place", "type WXYZ\nkey enter\nkey enter\n", "ZXY",
-         kToday},
-        {"Escape moves from the name to the date and still saves",
-         "type AB\nkey esc\ntype 9\nkey esc\n", "AB ", "91/ 5/31"},
-        {"backspace and tab do nothing", "type A\nkey backspace\ntype B\nkey enter\n"
-                                         "key backspace\nkey tab\ntype 0\nkey enter\n",
+        {"four letters wrap to the first place", "type WXYZ\nkey enter\nkey enter\n", "ZXY", kToday},
+        {"Escape moves from the name to the date and still saves", "type AB\nkey esc\ntype 9\nkey esc\n", "AB ",
+         "91/ 5/31"},
+        {"backspace and tab do nothing",
+         "type A\nkey backspace\ntype B\nkey enter\n"
+         "key backspace\nkey tab\ntype 0\nkey enter\n",
          "AB ", "01/ 5/31"},
-        {"an extended key's second code is a character", "key up\nkey f1\nkey left\nkey f10\n"
-                                                          "key enter\nkey del\nkey enter\n",
+        {"an extended key's second code is a character",
+         "key up\nkey f1\nkey left\nkey f10\n"
+         "key enter\nkey del\nkey enter\n",
          "D;K", "S1/ 5/31"},
-        {"the date field wraps after eight places", "key enter\ntype 1234567890\nkey enter\n",
-         "   ", "90345678"},
+        {"the date field wraps after eight places", "key enter\ntype 1234567890\nkey enter\n", "   ", "90345678"},
     };
     const HighScoreTable before = namedRows(allScores(0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ScenarioRun run =
-            playWithScores(before, std::string(c.keys) + "wait 200\nkey x\ndump saved.json\n"
-                                                         "key esc\nwait 1000\n");
+        const ScenarioRun run = playWithScores(before, std::string(c.keys) +
+                                                           "wait 200\nkey x\ndump saved.json\n"
+                                                           "key esc\nwait 1000\n");
         ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
         const HighScoreTable after = tableOf(run.file("tangl.dat"));
         expectRow(after, 0, c.name, score_, level_, c.date);

@@ -12,8 +12,7 @@ namespace tangleroo::testing {
 
 namespace fs = std::filesystem;
 
-ScratchDirectory::ScratchDirectory()
-    : previous_(fs::current_path()), path_(makeTemporaryDirectory("tangleroo-test"))
+ScratchDirectory::ScratchDirectory() : previous_(fs::current_path()), path_(makeTemporaryDirectory("tangleroo-test"))
 {
     fs::current_path(path_);
 }

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "display/palette.h"
-#include "pc/font.h"
 #include "display/screen.h"
 #include "field/mushroom_field.h"
+#include "pc/font.h"
 #include "player/shooter.h"
 #include "shell/frame.h"
 #include "world/world_state.h"

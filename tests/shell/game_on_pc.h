@@ -14,7 +14,6 @@
 
 namespace tangleroo::testing {
 
-
 // The settings, the world state, the field and its queue, the background buffer, the
 // palette table, the shooter's image and the frame count as the program loads them.
 void resetGameGlobals();

@@ -109,6 +109,7 @@ TEST(Game, TheDumpHoldsEverySettingAndTheWorldState)
     ASSERT_EQ(run.exitStatus, 0);
     const nlohmann::json dump = run.dump("d.json");
     const nlohmann::json& game = dump["game"];
+    // clang-format off
     for (const char* key :
          {"difficultyLevel", "invincible", "soundEffects", "numPlayers", "numMushrooms", "numSegments", "numSpiders",
           "numBees", "numMosquitoes", "numDragonflies", "numEarwigs", "numBeetles", "numWorms", "level", "playersLeft",
@@ -116,6 +117,7 @@ TEST(Game, TheDumpHoldsEverySettingAndTheWorldState)
           "playerAreaHasMushrooms", "shooterX", "shooterY", "shotX", "shotY", "shotActive", "shooterHit",
           "pendingShiftsUp", "pendingShiftsDown", "frames", "mushroomGrid", "fieldChangeCount", "spiders", "bees",
           "mosquitoes", "dragonflies", "earwigs", "beetles", "worms", "millipedeSegments"}) {
+        // clang-format on
         EXPECT_TRUE(game.contains(key)) << key;
     }
     // The grid column after column, one digit a cell; the player area's rows of a new field.
@@ -163,9 +165,10 @@ TEST(Game, AShotSoundsItsToneForAFrameAndClimbsFromTheShooter)
 TEST(Game, TheRightButtonPausesUntilItIsPressedAgain)
 {
     const ScenarioRun run = runScenario(
-        kPlay + "wait 200\ndump running.json\npress right\nwait 1000\ndump held.json\nrelease right\nwait 1000\n"
-        "dump released.json\npress right\nwait 100\nrelease right\nwait 180\ndump resuming.json\nwait 40\n"
-        "dump resumed.json\nwait 150\ndump paced.json\nwait 1000\ndump second.json\n",
+        kPlay +
+            "wait 200\ndump running.json\npress right\nwait 1000\ndump held.json\nrelease right\nwait 1000\n"
+            "dump released.json\npress right\nwait 100\nrelease right\nwait 180\ndump resuming.json\nwait 40\n"
+            "dump resumed.json\nwait 150\ndump paced.json\nwait 1000\ndump second.json\n",
         withFiles());
     ASSERT_EQ(run.exitStatus, 0);
     const auto frames = [&](const char* name) { return run.dump(name)["game"]["frames"].get<int>(); };
@@ -182,8 +185,7 @@ TEST(Game, TheRightButtonPausesUntilItIsPressedAgain)
 TEST(Game, EscapeEndsTheGameWhichThenWaitsForAKeyBeforeTheCredits)
 {
     const ScenarioRun run = runScenario(
-        kPlay + "wait 200\nkey esc\nwait 500\ndump over.json\nkey x\nwait 300\ndump menu.json\n" + kLeave,
-        withFiles());
+        kPlay + "wait 200\nkey esc\nwait 500\ndump over.json\nkey x\nwait 300\ndump menu.json\n" + kLeave, withFiles());
     ASSERT_EQ(run.exitStatus, 0);
     const nlohmann::json over = run.dump("over.json");
     EXPECT_EQ(over["videoMode"], 0x13) << "still on the playfield, waiting for the key";

@@ -60,10 +60,7 @@ struct ToolRun {
 
 class PictureTool : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        directory_ = tangleroo::testing::makeTemporaryDirectory("tangleroo-picture");
-    }
+    void SetUp() override { directory_ = tangleroo::testing::makeTemporaryDirectory("tangleroo-picture"); }
     void TearDown() override { fs::remove_all(directory_); }
 
     fs::path path(const std::string& name) const { return directory_ / name; }

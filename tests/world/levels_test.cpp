@@ -19,9 +19,8 @@ struct LevelCounts {
 
 std::array<int16_t, 8> countsNow()
 {
-    return {settings.numSegments,    settings.numBees,       settings.numSpiders,
-            settings.numDragonflies, settings.numMosquitoes, settings.numBeetles,
-            settings.numWorms,       settings.numEarwigs};
+    return {settings.numSegments,   settings.numBees,    settings.numSpiders, settings.numDragonflies,
+            settings.numMosquitoes, settings.numBeetles, settings.numWorms,   settings.numEarwigs};
 }
 
 class Levels : public GameOnPc {};
@@ -29,10 +28,9 @@ class Levels : public GameOnPc {};
 TEST_F(Levels, EachLevelGivesItsCreatureCounts)
 {
     const std::vector<LevelCounts> table = {
-        {1, {10, 2, 1, 1, 1, 1, 3, 2}},      {24, {10, 2, 1, 1, 1, 1, 3, 2}},
-        {25, {10, 2, 1, 2, 2, 1, 3, 2}},     {50, {10, 2, 2, 3, 3, 1, 3, 2}},
-        {51, {11, 3, 2, 3, 3, 1, 3, 2}},     {99, {20, 4, 2, 4, 4, 1, 3, 2}},
-        {100, {21, 5, 3, 5, 5, 2, 3, 2}},    {500, {101, 21, 11, 21, 21, 6, 3, 2}},
+        {1, {10, 2, 1, 1, 1, 1, 3, 2}},   {24, {10, 2, 1, 1, 1, 1, 3, 2}},       {25, {10, 2, 1, 2, 2, 1, 3, 2}},
+        {50, {10, 2, 2, 3, 3, 1, 3, 2}},  {51, {11, 3, 2, 3, 3, 1, 3, 2}},       {99, {20, 4, 2, 4, 4, 1, 3, 2}},
+        {100, {21, 5, 3, 5, 5, 2, 3, 2}}, {500, {101, 21, 11, 21, 21, 6, 3, 2}},
     };
     for (const LevelCounts& row : table) {
         world.level = row.level;

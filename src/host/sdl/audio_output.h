@@ -12,10 +12,10 @@
 #include <memory>
 #include <ostream>
 
-#include "pc/host_port.h"
 #include "host/sdl/real_time.h"
 #include "host/sdl/speaker_playback.h"
 #include "host/sdl/speaker_queue.h"
+#include "pc/host_port.h"
 
 namespace host::sdl {
 

@@ -11,13 +11,13 @@
 #include <memory>
 #include <ostream>
 
-#include "pc/host_port.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/command_line.h"
 #include "host/sdl/key_input.h"
 #include "host/sdl/pointer_control.h"
 #include "host/sdl/real_time.h"
 #include "host/sdl/window.h"
+#include "pc/host_port.h"
 
 namespace host::sdl {
 
