@@ -174,11 +174,11 @@ void drawShooter(Canvas& canvas, int cx, int baseY, int shotTop)
     }
     canvas.fillRect(cx, shotTop - 2, cx + 1, shotTop, shade(kWhiteToYellow, 6));
     // Spread legs of the blue ramp, lighter toward the top, with the bolt loaded between them.
-    constexpr int kHeight = 16;
-    for (int row = 0; row < kHeight; ++row) {
-        const int y = baseY - kHeight + row;
-        const int spread = row * 9 / kHeight;
-        const uint8_t leg = shade(kBlueToWhite, 12 - row * 10 / kHeight);
+    constexpr int kLegHeight = 16;
+    for (int row = 0; row < kLegHeight; ++row) {
+        const int y = baseY - kLegHeight + row;
+        const int spread = row * 9 / kLegHeight;
+        const uint8_t leg = shade(kBlueToWhite, 12 - row * 10 / kLegHeight);
         for (const int side : {-1, 1}) {
             const int x = side < 0 ? cx - spread : cx + 1 + spread;
             canvas.plot(x, y, leg);

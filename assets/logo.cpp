@@ -135,10 +135,10 @@ void drawLogo(Canvas& canvas, int top)
     auto faceAt = [&](int x, int y) -> int {
         const int row = y - top;
         if (row < 0 || row >= H) return -1;
-        const double lean = (H - 1 - row) * kSlant;
+        const double rowLean = (H - 1 - row) * kSlant;
         int originX = left;
         for (const Letter& letter : letters) {
-            const double localX = x + 0.5 - originX - lean;
+            const double localX = x + 0.5 - originX - rowLean;
             if (localX >= 0 && localX < letter.width && letter.contains(localX, row + 0.5)) return row;
             originX += letter.width + kGap;
         }
