@@ -104,7 +104,7 @@ void actOn(int16_t id)
 {
     switch (id) {
     case kDifficulty:
-        settings.difficultyLevel = askNumber(kDifficulty, 1, 500);
+        settings.difficultyLevel = askNumber(kDifficulty, 1, kLastLevel);
         world.level = settings.difficultyLevel;
         break;
     case kInvincible: settings.invincible = toggled(settings.invincible); break;

@@ -7,6 +7,7 @@
 #include "pc/dos.h"
 #include "player/score.h"
 #include "player/shooter.h"
+#include "player/status_line.h"
 #include "world/levels.h"
 #include "world/world_state.h"
 
@@ -46,9 +47,14 @@ void countDownSound()
     if (world.soundTimer == 0) pc::nosound();
 }
 
+// The next level (after the last comes the first), its counts and its number on the status
+// line, then its wave and its colours.
 void completeLevel()
 {
-    advanceLevel();
+    ++world.level;
+    if (world.level > kLastLevel) world.level = 1;
+    setCountsForLevel();
+    drawLevel();
     resetMillipede();
     advanceLevelPalette();
 }
@@ -63,16 +69,6 @@ void readKey()
 }
 
 }  // namespace
-
-uint16_t scanPlayerArea()
-{
-    for (int row = kPlayerAreaFirstRow; row < kGridRows; ++row) {
-        for (int column = 0; column < kGridColumns; ++column) {
-            if (gridCell(column, row) != kEmpty) return 1;
-        }
-    }
-    return 0;
-}
 
 void runFrame()
 {

@@ -15,6 +15,7 @@
 #include "field/mushroom_field.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "player/shooter.h"
 #include "shell/frame.h"
 #include "shell/game.h"
 #include "support/test_host.h"

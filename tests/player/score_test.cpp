@@ -5,6 +5,7 @@
 
 #include "player/score.h"
 #include "player/shooter.h"
+#include "player/status_line.h"
 #include "shell/frame.h"
 #include "shell/game_on_pc.h"
 #include "world/world_state.h"

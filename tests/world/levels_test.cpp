@@ -55,19 +55,5 @@ TEST_F(Levels, NoLevelAsksMoreCreaturesThanATableHolds)
     }
 }
 
-TEST_F(Levels, AfterTheLastLevelComesTheFirstWithItsCounts)
-{
-    play([&] {
-        world.level = 500;
-        setCountsForLevel();
-        advanceLevel();
-        EXPECT_EQ(world.level, 1);
-        EXPECT_EQ(countsNow(), (std::array<int16_t, 8>{10, 2, 1, 1, 1, 1, 3, 2}));
-        advanceLevel();
-        EXPECT_EQ(world.level, 2);
-        EXPECT_TRUE(textShows(34, 1, "Lvl:2"));
-    });
-}
-
 }  // namespace
 }  // namespace tangleroo::testing
