@@ -34,25 +34,6 @@ const std::set<std::string> kGameFolders = {"world",     "display", "input",   "
 
 const std::set<std::string> kHostFolders = {"host/common", "host/headless", "host/sdl", "host/web"};
 
-// Includes that break the layering today and are being moved by work in progress: the creature
-// files still write their own part of the state dump, and the dump still reads the game loop's
-// state from shell/. Each entry is (including file, included file); the list only ever
-// shrinks, and an entry that no longer occurs fails the test so that it is removed.
-const std::set<std::pair<std::string, std::string>> kKnownViolations = {
-    {"creatures/bee.cpp", "dump/json_writer.h"},
-    {"creatures/beetle.cpp", "dump/json_writer.h"},
-    {"creatures/bonus_target.cpp", "dump/json_writer.h"},
-    {"creatures/dragonfly.cpp", "dump/json_writer.h"},
-    {"creatures/earwig.cpp", "dump/json_writer.h"},
-    {"creatures/millipede.cpp", "dump/json_writer.h"},
-    {"creatures/mosquito.cpp", "dump/json_writer.h"},
-    {"creatures/spider.cpp", "dump/json_writer.h"},
-    {"creatures/worm.cpp", "dump/json_writer.h"},
-    {"dump/state_dump.cpp", "shell/frame.h"},
-    {"dump/state_dump.cpp", "shell/game.h"},
-    {"dump/state_dump.cpp", "shell/pacing.h"},
-};
-
 // The folder a path under src/ belongs to: its first directory, or the first two under host/;
 // src/main.cpp is its own layer.
 std::string folderOf(const std::string& path)
@@ -174,7 +155,6 @@ std::optional<std::string> brokenRule(const Include& include, const std::optiona
 
 TEST(Layering, EveryIncludeOfTheProgramStaysInItsLayer)
 {
-    std::set<std::pair<std::string, std::string>> knownSeen;
     const auto files = sourceFiles();
     ASSERT_FALSE(files.empty()) << kSourceRoot;
     for (const auto& file : files) {
@@ -184,19 +164,9 @@ TEST(Layering, EveryIncludeOfTheProgramStaysInItsLayer)
             if (!rule) {
                 continue;
             }
-            const std::pair<std::string, std::string> key(file, target.value_or(include.name));
-            if (kKnownViolations.contains(key)) {
-                knownSeen.insert(key);
-                continue;
-            }
             ADD_FAILURE() << "src/" << file << ":" << include.line << ": #include " << (include.quoted ? '"' : '<')
                           << include.name << (include.quoted ? '"' : '>') << ": " << *rule;
         }
-    }
-    for (const auto& known : kKnownViolations) {
-        EXPECT_TRUE(knownSeen.contains(known))
-            << "src/" << known.first << " no longer breaks the layering by including " << known.second
-            << ": remove it from the known violations";
     }
 }
 
