@@ -19,8 +19,6 @@ namespace tangleroo {
 
 namespace {
 
-FramePacer pacer;
-
 constexpr int kStatusRow = 1;
 constexpr int kBestScoreColumn = 20;
 constexpr int kLevelColumn = 34;
