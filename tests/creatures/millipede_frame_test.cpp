@@ -22,11 +22,10 @@ namespace {
 
 constexpr int64_t kEpoch = 946728000;
 
-// A game's set-up and the start of its first life, as runGame does them, at `level`.
+// A game's set-up and the start of its first life, as runGame does them, at `level`, on the
+// globals as loaded.
 void startGameAt(int16_t level)
 {
-    world = WorldState{};
-    fieldChangeCount = 0;
     setVideoMode(pc::kModeGraphics);
     clearPalette();
     buildGamePalette();
