@@ -99,7 +99,7 @@ BENCHMARK(BM_StartToTitlePicture)->Iterations(10)->UseManualTime()->Unit(benchma
 
 // The window host, watched at every service point: the frames of the game and how PC time
 // keeps up with real time, for each life.
-class WatchingHost final : public host::Host {
+class WatchingHost final : public pc::Host {
 public:
     // Ends the program this long after the first life began.
     static constexpr auto kPlay = 60s;
@@ -114,7 +114,7 @@ public:
     };
     using Life = std::vector<Sample>;
 
-    explicit WatchingHost(host::Host& inner) : inner_(inner) {}
+    explicit WatchingHost(pc::Host& inner) : inner_(inner) {}
 
     int64_t calendarEpochSeconds() const override { return inner_.calendarEpochSeconds(); }
     uint64_t sync(pc::Machine& machine, uint64_t now_us) override
@@ -129,7 +129,7 @@ public:
     {
         return inner_.idle(machine, now_us, deadline_us);
     }
-    void speakerChanged(uint64_t time_us, const host::SpeakerState& state) override
+    void speakerChanged(uint64_t time_us, const pc::SpeakerState& state) override
     {
         inner_.speakerChanged(time_us, state);
     }
@@ -150,7 +150,7 @@ private:
         wasPlaying_ = playing;
     }
 
-    host::Host& inner_;
+    pc::Host& inner_;
     std::vector<Life> lives_;
     bool wasPlaying_ = false;
 };
@@ -215,7 +215,7 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state)
         int status = 0;
         waitpid(player, &status, 0);
 
-        constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+        constexpr double kTicksPerSecond = double{pc::kPitHz} / pc::BiosClock::kTimerCountsPerTick;
         constexpr double kTick_us = 1e6 / kTicksPerSecond;
         const auto perTick = [&](const WatchingHost::Sample& a, const WatchingHost::Sample& b, bool real) {
             const double seconds =

@@ -118,7 +118,7 @@ std::vector<FieldChange> MillipedeFixture::queuedChanges() const
 
 unsigned MillipedeFixture::speakerHz() const
 {
-    const host::SpeakerState& state = pc::Machine::current().speaker().state();
+    const pc::SpeakerState& state = pc::Machine::current().speaker().state();
     return state.on ? state.requestedHz : 0;
 }
 

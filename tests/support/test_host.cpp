@@ -29,9 +29,6 @@ uint64_t TestHost::idle(pc::Machine&, uint64_t, uint64_t deadline_us)
     return deadline_us;
 }
 
-void TestHost::speakerChanged(uint64_t time_us, const host::SpeakerState& state)
-{
-    speaker_.push_back({time_us, state});
-}
+void TestHost::speakerChanged(uint64_t time_us, const pc::SpeakerState& state) { speaker_.push_back({time_us, state}); }
 
 }  // namespace tangleroo::testing

@@ -153,7 +153,7 @@ void HeadlessHost::fail(const Command& command, const std::string& message)
     throw pc::ProgramExit{2};
 }
 
-void HeadlessHost::speakerChanged(uint64_t time_us, const SpeakerState& state)
+void HeadlessHost::speakerChanged(uint64_t time_us, const pc::SpeakerState& state)
 {
     if (soundLog_.is_open()) soundLog_ << formatSoundLine(time_us, state.on ? state.requestedHz : 0);
 }

@@ -21,7 +21,7 @@
 
 namespace host::headless {
 
-class HeadlessHost final : public host::Host {
+class HeadlessHost final : public pc::Host {
 public:
     using GameState = std::function<std::string()>;
 
@@ -32,7 +32,7 @@ public:
     int64_t calendarEpochSeconds() const override { return options_.epochSeconds; }
     uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
     uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
-    void speakerChanged(uint64_t time_us, const SpeakerState& state) override;
+    void speakerChanged(uint64_t time_us, const pc::SpeakerState& state) override;
 
     // After the program has ended with `status`: the run's exit status (2 when the sound log
     // could not be written completely).

@@ -38,7 +38,7 @@ AudioOutput::~AudioOutput()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioOutput::speakerChanged(uint64_t time_us, const SpeakerState& state)
+void AudioOutput::speakerChanged(uint64_t time_us, const pc::SpeakerState& state)
 {
     queue_.push(SpeakerEvent{time_us, state.divisor, state.on});
 }

@@ -15,7 +15,7 @@
 #include "host/sdl/real_time.h"
 #include "host/sdl/speaker_playback.h"
 #include "host/sdl/speaker_queue.h"
-#include "pc/host_port.h"
+#include "pc/speaker.h"
 
 namespace host::sdl {
 
@@ -33,7 +33,7 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     // The game's thread.
-    void speakerChanged(uint64_t time_us, const SpeakerState& state);
+    void speakerChanged(uint64_t time_us, const pc::SpeakerState& state);
 
 private:
     explicit AudioOutput(const RealTime& realTime);

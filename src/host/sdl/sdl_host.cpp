@@ -162,7 +162,7 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_
     return resume(at_us);
 }
 
-void SdlHost::speakerChanged(uint64_t time_us, const SpeakerState& state)
+void SdlHost::speakerChanged(uint64_t time_us, const pc::SpeakerState& state)
 {
     if (audio_) {
         audio_->speakerChanged(time_us, state);

@@ -21,7 +21,7 @@
 
 namespace host::sdl {
 
-class SdlHost final : public Host {
+class SdlHost final : public pc::Host {
 public:
     // Opens the window; without a display says so on `log` and returns null. The sound
     // device is opened once the first picture is up; without one the program plays silently.
@@ -30,7 +30,7 @@ public:
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
     uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
     uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
-    void speakerChanged(uint64_t time_us, const SpeakerState& state) override;
+    void speakerChanged(uint64_t time_us, const pc::SpeakerState& state) override;
 
 private:
     SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log);
