@@ -1,13 +1,13 @@
 // The window host end to end: a real window on the test's own Xvfb, driven with real X input
 // (XTest), must show what the headless host shows for the same input.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "host/common/png_file.h"
 #include "host/headless_run.h"
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/window_run.h"
@@ -160,21 +160,18 @@ struct RgbFile {
     std::vector<uint8_t> rgb;
 };
 
+// Empty when the file is missing or not a whole PNG.
 RgbFile readRgbPng(const std::filesystem::path& path)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    RgbFile file;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return file;
-    }
-    image.format = PNG_FORMAT_RGB;
-    file.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, file.rgb.data(), 0, nullptr) == 0) {
+    host::PngImage image;
+    try {
+        image = host::readPng(path.string());
+    } catch (const host::PngError&) {
         return {};
     }
-    file.width = static_cast<int>(image.width);
-    file.height = static_cast<int>(image.height);
+    if (image.indexed) return {};
+    RgbFile file{image.width, image.height, {}};
+    for (const host::PngColour& c : image.colours) file.rgb.insert(file.rgb.end(), {c.red, c.green, c.blue});
     return file;
 }
 
