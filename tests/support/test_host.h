@@ -37,9 +37,9 @@ public:
     void at(uint64_t timeUs, std::function<void(pc::Machine&)> action);
 
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
-    uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
-    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
-    void speakerChanged(uint64_t time_us, const pc::SpeakerState& state) override;
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
     const std::vector<SpeakerChange>& speaker() const { return speaker_; }
     const std::vector<uint64_t>& syncTimes() const { return syncTimes_; }
