@@ -190,15 +190,21 @@ bool waitForFile(const std::filesystem::path& path, std::chrono::milliseconds ti
     return true;
 }
 
-// F12 until the screenshot is there. The window takes none while it has not yet presented
-// the size that full screen or a resize gave it, which on a loaded machine can outlast any
-// pause the test makes.
+// Alt+Return, and a wait until the window has presented full screen: it takes no screenshot
+// before, and on a loaded machine that can outlast any pause the test makes.
+void enterFullScreen(XSession& x, XWindow window)
+{
+    const Capture before = x.capture(window);
+    x.tap("Return", {"Alt_L"});
+    x.captureUntil(
+        window, [&](const Capture& c) { return c.width != before.width || c.rgb != before.rgb; }, kPatience);
+}
+
+// A large screenshot takes seconds to save in the sanitizer build on a loaded machine.
 void saveScreenshot(XSession& x, const std::filesystem::path& path)
 {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        x.tap("F12");
-        if (waitForFile(path, 3s)) return;
-    }
+    x.tap("F12");
+    waitForFile(path, kPatience);
 }
 
 // Resizes until the window shows `expected` at that size: leaving full screen, asked for by a
@@ -299,13 +305,11 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
         window, [&](const Capture& c) { return c.width == 900 && matches(after)(c); }, kPatience);
     EXPECT_EQ(shot.width, 900);
     EXPECT_EQ(differences(shot, after), "");
-    x.tap("Return", {"Alt_L"});
-    std::this_thread::sleep_for(500ms);
+    enterFullScreen(x, window);
     const auto fullScreenShot = run.directory() / "tangleroo-0001.png";
     saveScreenshot(x, fullScreenShot);
     expectShows(readRgbPng(fullScreenShot), XSession::kScreenWidth, XSession::kScreenHeight, after);
     x.tap("Return", {"Alt_L"});
-    std::this_thread::sleep_for(300ms);
     shot = resizeUntilShown(x, window, 880, 600, after);
     EXPECT_EQ(shot.width, 880);
     EXPECT_EQ(differences(shot, after), "");
