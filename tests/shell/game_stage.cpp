@@ -91,7 +91,7 @@ std::vector<unsigned> GameStage::speakerRequests() const
 
 unsigned GameStage::speakerHz()
 {
-    const host::SpeakerState& state = pc::Machine::current().speaker().state();
+    const pc::SpeakerState& state = pc::Machine::current().speaker().state();
     return state.on ? state.requestedHz : 0;
 }
 
