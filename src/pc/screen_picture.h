@@ -50,8 +50,8 @@ HardwareCursor hardwareCursor(const Machine& machine);
 
 // What a host shows: visiblePicture with the mouse cursor and then the hardware cursor over
 // it. The hardware cursor's scan lines take the foreground colour of its cell as shown, so
-// over the mouse's inverted cell they take the inverted one, and they show whatever the
-// blink has done to the character.
+// over the mouse's inverted cell they take the inverted one; they are drawn whether the
+// character's own blink shows it or not.
 Picture presentedPicture(const Machine& machine);
 
 // Draws the mouse driver's cursor over `picture` (taken from the same machine) when the
