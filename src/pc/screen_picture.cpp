@@ -53,6 +53,25 @@ void drawCell(Picture& picture, int column, int row, const TextCell& cell, bool 
     }
 }
 
+// The CRTC draws the cursor's scan lines in the foreground colour of the cell as it is shown.
+void composeHardwareCursor(const Machine& machine, Picture& picture)
+{
+    const HardwareCursor cursor = hardwareCursor(machine);
+    if (!cursor.shown) return;
+    uint8_t attribute = machine.video().cell(cursor.column, cursor.row).attribute;
+    int mouseColumn = 0;
+    int mouseRow = 0;
+    if (mouseTextCell(machine, mouseColumn, mouseRow) && mouseColumn == cursor.column && mouseRow == cursor.row) {
+        attribute = underMouseCursor(attribute);
+    }
+    const TextCursorShape& shape = machine.video().cursorShape();
+    for (int line = shape.firstLine; line <= shape.lastLine; ++line) {
+        uint8_t* pixel = picture.pixels.data() + static_cast<size_t>(cursor.row * kCellPixels + line) * picture.width +
+                         cursor.column * kCellPixels;
+        std::fill(pixel, pixel + kCellPixels, static_cast<uint8_t>(attribute & 0x0F));
+    }
+}
+
 }  // namespace
 
 uint8_t dacTo8Bit(uint8_t sixBit) { return static_cast<uint8_t>((sixBit * 255 + 31) / 63); }
@@ -99,20 +118,7 @@ Picture presentedPicture(const Machine& machine)
 {
     Picture picture = visiblePicture(machine);
     composeMouseCursor(machine, picture);
-    const HardwareCursor cursor = hardwareCursor(machine);
-    if (!cursor.shown) return picture;
-    uint8_t attribute = machine.video().cell(cursor.column, cursor.row).attribute;
-    int mouseColumn = 0;
-    int mouseRow = 0;
-    if (mouseTextCell(machine, mouseColumn, mouseRow) && mouseColumn == cursor.column && mouseRow == cursor.row) {
-        attribute = underMouseCursor(attribute);
-    }
-    const TextCursorShape& shape = machine.video().cursorShape();
-    for (int line = shape.firstLine; line <= shape.lastLine; ++line) {
-        uint8_t* pixel = picture.pixels.data() + static_cast<size_t>(cursor.row * kCellPixels + line) * picture.width +
-                         cursor.column * kCellPixels;
-        std::fill(pixel, pixel + kCellPixels, static_cast<uint8_t>(attribute & 0x0F));
-    }
+    composeHardwareCursor(machine, picture);
     return picture;
 }
 
