@@ -27,9 +27,10 @@ using Rgb = std::array<uint8_t, 3>;
 constexpr Rgb kRed = {170, 0, 0};
 constexpr Rgb kLightGrey = {170, 170, 170};
 
-// The list's third row is the new one: its name is at column 5 of screen row 6.
+// The list's third row is the new one: its name is at column 5 of screen row 6, its date at 32.
 constexpr int kNameColumn = 5;
 constexpr int kNameRow = 6;
+constexpr int kDateColumn = 32;
 
 int nameEntry()
 {
@@ -50,30 +51,36 @@ Rgb shownAt(const Capture& shot, int x, int y)
     return shot.at(rect.x + (2 * x + 1) * rect.width / 640, rect.y + (2 * y + 1) * rect.height / 400);
 }
 
-// True when every pixel of scan line `line` of the cell (from 1) that the glyph leaves clear
-// shows `colour`: the underline is drawn over the whole line, whatever the character.
-bool clearPixelsOfLine(const Capture& shot, int column, int row, int line, uint8_t code, const Rgb& colour)
+Rgb cellPixel(const Capture& shot, int column, int row, int x, int line)
+{
+    return shownAt(shot, (column - 1) * 8 + x, (row - 1) * 8 + line);
+}
+
+// The cell (from 1) of the new row with its last two scan lines all red: no character of the
+// font fills a whole line there, so that is the underline.
+bool underlined(const Capture& shot, int column)
 {
     if (shot.width == 0) return false;
-    const uint8_t bits = pc::fontGlyph(code)[line];
-    for (int x = 0; x < 8; ++x) {
-        if ((bits & (0x80 >> x)) == 0 && shownAt(shot, (column - 1) * 8 + x, (row - 1) * 8 + line) != colour) {
-            return false;
+    for (int line = 6; line < 8; ++line) {
+        for (int x = 0; x < 8; ++x) {
+            if (cellPixel(shot, column, kNameRow, x, line) != kRed) return false;
         }
     }
     return true;
 }
 
-bool underlined(const Capture& shot, int column, uint8_t code)
-{
-    return clearPixelsOfLine(shot, column, kNameRow, 6, code, kRed) &&
-           clearPixelsOfLine(shot, column, kNameRow, 7, code, kRed);
-}
-
+// The cell showing `code` with no underline: what the glyph leaves clear on its last two scan
+// lines is the row's light grey.
 bool plain(const Capture& shot, int column, uint8_t code)
 {
-    return clearPixelsOfLine(shot, column, kNameRow, 6, code, kLightGrey) &&
-           clearPixelsOfLine(shot, column, kNameRow, 7, code, kLightGrey);
+    if (shot.width == 0) return false;
+    for (int line = 6; line < 8; ++line) {
+        const uint8_t bits = pc::fontGlyph(code)[line];
+        for (int x = 0; x < 8; ++x) {
+            if ((bits & (0x80 >> x)) == 0 && cellPixel(shot, column, kNameRow, x, line) != kLightGrey) return false;
+        }
+    }
+    return true;
 }
 
 TEST(WindowTextCursor, NameEntryUnderlinesThePlaceTheNextLetterTakes)
@@ -90,9 +97,8 @@ TEST(WindowTextCursor, NameEntryUnderlinesThePlaceTheNextLetterTakes)
 
     // The three places are spaces: the underline is under the first, and it blinks.
     Capture shot = x.captureUntil(
-        window, [](const Capture& c) { return underlined(c, kNameColumn, ' ') && plain(c, kNameColumn + 1, ' '); },
-        10s);
-    EXPECT_TRUE(underlined(shot, kNameColumn, ' '));
+        window, [](const Capture& c) { return underlined(c, kNameColumn) && plain(c, kNameColumn + 1, ' '); }, 10s);
+    EXPECT_TRUE(underlined(shot, kNameColumn));
     EXPECT_TRUE(plain(shot, kNameColumn + 1, ' '));
     shot = x.captureUntil(
         window, [](const Capture& c) { return plain(c, kNameColumn, ' '); }, 5s);
@@ -101,12 +107,21 @@ TEST(WindowTextCursor, NameEntryUnderlinesThePlaceTheNextLetterTakes)
     // One letter: it takes the first place, and the underline moves under the second.
     x.tap("k");
     shot = x.captureUntil(
-        window, [](const Capture& c) { return underlined(c, kNameColumn + 1, ' ') && plain(c, kNameColumn, 'k'); }, 5s);
-    EXPECT_TRUE(underlined(shot, kNameColumn + 1, ' '));
+        window, [](const Capture& c) { return underlined(c, kNameColumn + 1) && plain(c, kNameColumn, 'k'); }, 5s);
+    EXPECT_TRUE(underlined(shot, kNameColumn + 1));
     EXPECT_TRUE(plain(shot, kNameColumn, 'k'));
 
+    // Enter goes on to the date, the underline with it; the second Enter saves the row and
+    // shows the hint on the bottom row in white on red. (Each key waits for the one before to
+    // show: X gives a release and a press of the same key at one instant as a held key's
+    // repeat, which the window drops.)
     x.tap("Return");
+    shot = x.captureUntil(
+        window, [](const Capture& c) { return underlined(c, kDateColumn); }, 5s);
+    EXPECT_TRUE(underlined(shot, kDateColumn));
     x.tap("Return");
+    shot = x.captureUntil(
+        window, [](const Capture& c) { return c.width > 0 && cellPixel(c, 5, 25, 0, 7) == kRed; }, 5s);
     x.tap("Escape");
     EXPECT_EQ(run.wait(5s), 0) << run.errors();
     std::ifstream file(run.directory() / tangleroo::kHighScoreFileName, std::ios::binary);
