@@ -42,12 +42,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::ostream& log
 
 uint64_t SdlHost::presentPeriodUs() const { return 1000000 / static_cast<uint64_t>(refreshHz_); }
 
-void SdlHost::present(const pc::Machine& machine)
-{
-    pc::Picture picture = pc::visiblePicture(machine);
-    pc::composeMouseCursor(machine, picture);
-    window_->present(picture);
-}
+void SdlHost::present(const pc::Machine& machine) { window_->present(pc::presentedPicture(machine)); }
 
 bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {
