@@ -16,8 +16,10 @@ struct NamedKey {
     pc::KeyPress key;
 };
 
-constexpr std::array<NamedKey, 27> kNamedKeys = {{
+constexpr std::array<NamedKey, 28> kNamedKeys = {{
     {"esc", {27, 0}},
+    // "#" at the start of a word begins a comment, so the key has a name too.
+    {"hash", {'#', 0}},
     {"enter", {13, 0}},
     {"backspace", {8, 0}},
     {"tab", {9, 0}},
