@@ -5,7 +5,7 @@
 # Each first installs the Debian packages it needs that are missing (as root, or through sudo).
 # The longer runs behind the test command's short ones:
 #   make fuzz [FUZZ_SECONDS=600] [FUZZ_WORKERS=N]   each fuzz target under fuzz/ in turn, that long, N processes
-#   make soak [SOAK_SECONDS=3600] [SOAK_WORKERS=8]  random headless games in the sanitizer build
+#   make soak [SOAK_SECONDS=3600] [SOAK_WORKERS=N]  random headless games in the sanitizer build
 
 JOBS ?= $(shell nproc)
 
@@ -21,7 +21,7 @@ FUZZ_BUILD := build/fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_WORKERS ?= $(JOBS)
 SOAK_SECONDS ?= 3600
-SOAK_WORKERS ?= 8
+SOAK_WORKERS ?= $(JOBS)
 # What the test command gives each fuzz target and the soak, so that CI keeps them working.
 TEST_FUZZ_SECONDS := 30
 TEST_SOAK_SECONDS := 120
