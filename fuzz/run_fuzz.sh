@@ -16,7 +16,7 @@ work="$build/fuzz-runs"
 rm -rf "$work"
 mkdir -p "$work"
 
-targets=$(sed -n 's/^  \([a-z_]*\) .*#.*/\1/p' "$source_dir/CMakeLists.txt" | tr '\n' ' ')
+targets=$(cd "$build/fuzz" && ls fuzz_* | sed 's/^fuzz_//' | tr '\n' ' ')
 
 run_one() {
   name=$1
