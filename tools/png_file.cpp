@@ -132,17 +132,17 @@ bool decodePng(std::FILE* file, PngImage& image, PngErrorMessage& error)
     return true;
 }
 
-bool encodePng(std::FILE* file, const uint8_t* indexes, int width, int height, const std::array<Rgb, 256>& palette,
-               PngErrorMessage& error)
+// Rows of 8-bit samples as a PNG of `colourType`; an indexed one takes `palette`.
+bool encodePng(std::FILE* file, const std::vector<png_const_bytep>& rows, int width, int colourType,
+               const std::array<Rgb, 256>* palette, PngErrorMessage& error)
 {
     WriteStructs structs;
     std::array<png_color, 256> entries{};
-    std::vector<png_const_bytep> rows(static_cast<std::size_t>(height));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = {palette[i].red, palette[i].green, palette[i].blue};
+    if (palette != nullptr) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            entries[i] = {(*palette)[i].red, (*palette)[i].green, (*palette)[i].blue};
+        }
     }
-    for (int y = 0; y < height; ++y) rows[y] = indexes + static_cast<std::size_t>(y) * width;
-
     structs.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
     if (structs.png == nullptr) {
         std::snprintf(error.text, sizeof error.text, "out of memory");
@@ -156,13 +156,26 @@ bool encodePng(std::FILE* file, const uint8_t* indexes, int width, int height, c
     if (setjmp(png_jmpbuf(structs.png))) return false;
 
     png_init_io(structs.png, file);
-    png_set_IHDR(structs.png, structs.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(structs.png, structs.info, entries.data(), static_cast<int>(entries.size()));
+    png_set_IHDR(structs.png, structs.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(rows.size()),
+                 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette != nullptr) png_set_PLTE(structs.png, structs.info, entries.data(), static_cast<int>(entries.size()));
     png_write_info(structs.png, structs.info);
     png_write_image(structs.png, const_cast<png_bytepp>(rows.data()));
     png_write_end(structs.png, nullptr);
     return true;
+}
+
+void writePng(const std::string& path, const uint8_t* samples, int width, int height, int bytesPerPixel,
+              int colourType, const std::array<Rgb, 256>* palette)
+{
+    std::vector<png_const_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) rows[y] = samples + static_cast<std::size_t>(y) * width * bytesPerPixel;
+    OutputFile output(path);
+    PngErrorMessage error;
+    if (!encodePng(output.stream(), rows, width, colourType, palette, error)) {
+        throw PictureFileError(path + ": cannot write the PNG: " + error.text);
+    }
+    output.commit();
 }
 
 }  // namespace
@@ -187,12 +200,12 @@ PngImage readPng(const std::string& path)
 void writeIndexedPng(const std::string& path, const uint8_t* indexes, int width, int height,
                      const std::array<Rgb, 256>& palette)
 {
-    OutputFile output(path);
-    PngErrorMessage error;
-    if (!encodePng(output.stream(), indexes, width, height, palette, error)) {
-        throw PictureFileError(path + ": cannot write the PNG: " + error.text);
-    }
-    output.commit();
+    writePng(path, indexes, width, height, 1, PNG_COLOR_TYPE_PALETTE, &palette);
+}
+
+void writeRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height)
+{
+    writePng(path, rgba, width, height, 4, PNG_COLOR_TYPE_RGBA, nullptr);
 }
 
 }  // namespace tangleroo::tools

@@ -22,10 +22,16 @@ namespace pc {
 [[noreturn]] void exitProgram(int status);
 
 // ---- DOS files -------------------------------------------------------------------------
-// The game opens its files through the C library; these are the DOS calls it has beside.
-// Neither costs PC time.
+// The game's files by their DOS names, case-blind, in the places the machine was given (see
+// pc/file_places.h); the streams are the C library's. None of these costs PC time.
+// fopen, remove and rename on DOS names.
+std::FILE* openFile(const char* name, const char* mode);
+bool removeFile(const char* name);
+bool renameFile(const char* from, const char* to);
 // Writes the text unbuffered to the standard error handle (2), the program's own stderr.
 void writeStderr(const char* text);
+// For the launcher: whether the last text written there left its line open.
+bool standardErrorLineOpen();
 // INT 21h AH=68h, commit file: flushes the stream and has DOS write the file's data out to
 // the disk, so that it survives a crash or a power cut. False when either step fails.
 bool commitFile(std::FILE* file);

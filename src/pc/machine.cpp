@@ -1,6 +1,7 @@
 #include "pc/machine.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pc {
 
@@ -13,7 +14,8 @@ Machine::Machine(host::Host& host, MachineConfig config)
       epochSeconds_(host.calendarEpochSeconds()),
       console_(*this, video_),
       mouse_(video_, config.mouseInstalled),
-      speaker_(*this)
+      speaker_(*this),
+      files_(std::move(config.files))
 {
 }
 

@@ -23,6 +23,7 @@
 
 #include "pc/clock.h"
 #include "pc/console.h"
+#include "pc/file_places.h"
 #include "pc/host_port.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -38,6 +39,7 @@ struct ProgramExit {
 
 struct MachineConfig {
     bool mouseInstalled = true;
+    FilePlaces files;  // by default the current directory alone, as on DOS
 };
 
 class Machine {
@@ -106,6 +108,7 @@ public:
     Speaker& speaker() { return speaker_; }
     const Speaker& speaker() const { return speaker_; }
     BiosClock& clock() { return clock_; }
+    const FilePlaces& files() const { return files_; }
 
     int64_t calendarSeconds() const;
 
@@ -148,6 +151,7 @@ private:
     MouseDriver mouse_;
     Speaker speaker_;
     BiosClock clock_;
+    FilePlaces files_;
 
     static Machine* current_;
 };

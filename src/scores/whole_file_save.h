@@ -7,7 +7,7 @@
 
 namespace tangleroo {
 
-// Writes the bytes into `tempName` beside `name` in the current directory, commits them to
+// Writes the bytes into `tempName` beside `name` in the program's directory, commits them to
 // the disk, then renames that file over `name`. On any failure the temporary file is
 // removed, `name` is untouched, and the result is false. Neither name is followed through
 // a symbolic link: the temporary file is created anew and the rename replaces the link

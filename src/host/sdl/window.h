@@ -38,7 +38,12 @@ public:
     // The window's size changed or it was uncovered.
     void sizeChanged() { surfaceStale_ = true; }
     void exposed();
-    void toggleFullscreen();
+    bool fullscreen() const;
+    // Asks for full screen or a window; returns whether the window is now full screen. A
+    // request the desktop does not grant leaves the window as it was.
+    bool setFullscreen(bool on);
+    // The window's size while it is not full screen.
+    WindowSize windowedSize() const;
 
     // Saves what the picture area shows as a PNG under a new name in the current directory.
     // Returns the name, or an empty string after saying what went wrong on `log`.
@@ -47,6 +52,8 @@ public:
 private:
     Window(SDL_Window* window, std::ostream& log);
     bool attachSurface();
+    // Whether what SDL takes the window's size for is what the display server shows.
+    bool sizeIsReal() const;
 
     SDL_Window* window_ = nullptr;
     std::ostream& log_;
