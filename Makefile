@@ -3,20 +3,28 @@
 #               build draws (the high-score list is kept there too)
 #   make test   builds and runs every test, the sanitizer build's included
 # Each first installs the Debian packages it needs that are missing (as root, or through sudo).
+# Also: make install [PREFIX=/usr/local] [DESTDIR=...], and make deb (build/deb/*.deb).
 
 JOBS ?= $(shell nproc)
 
-PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev
-TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev
+PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev
+# The package's checks: its .deb (dpkg-dev computes its dependencies, lintian judges it), the
+# desktop entry, the AppStream metadata and the manual page.
+PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream mandoc
+TEST_PACKAGES := $(PLAY_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev
+PREFIX ?= /usr/local
 
 PLAY_BUILD := build/play
 TEST_BUILD := build/test
 SANITIZE_BUILD := build/sanitize
+INSTALL_BUILD := build/install
+DEB_BUILD := build/deb
+RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
 
-.PHONY: play test play-packages test-packages clean
+.PHONY: play test install deb play-packages test-packages clean
 
 play: play-packages
-	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
+	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target tangleroo
 	cd $(PLAY_BUILD) && ./tangleroo
 
@@ -27,6 +35,19 @@ test: test-packages
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTANGLEROO_SANITIZE=ON -DTANGLEROO_BENCHMARKS=OFF
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+	$(MAKE) --no-print-directory deb
+	lintian --fail-on error $(DEB_BUILD)/tangleroo_*.deb
+
+install: play-packages
+	cmake -S . -B $(INSTALL_BUILD) $(RELEASE_OPTIONS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(INSTALL_BUILD) -j$(JOBS)
+	cmake --install $(INSTALL_BUILD)
+
+# The Debian package, its dependencies computed from the binary by dpkg-shlibdeps.
+deb: test-packages
+	cmake -S . -B $(DEB_BUILD) $(RELEASE_OPTIONS) -DTANGLEROO_DEBIAN_LAYOUT=ON
+	cmake --build $(DEB_BUILD) -j$(JOBS)
+	cd $(DEB_BUILD) && cpack
 
 # Installs, without asking, whichever of the packages are not installed yet.
 define install-missing

@@ -60,7 +60,7 @@ int runHeadless(const std::vector<std::string>& args)
     const host::headless::Options& options = *commandLine.options;
     auto host = host::headless::HeadlessHost::open(options, tangleroo::gameStateJson, std::cerr);
     if (!host) return 2;
-    pc::Machine machine(*host, pc::MachineConfig{.mouseInstalled = options.mouseInstalled, .files = programPlaces()});
+    pc::Machine machine(*host, pc::MachineConfig{.mouseInstalled = options.mouseInstalled}, programPlaces());
     const int status = host->finish(machine.run(tangleroo::gameMain));
     showTextScreen(machine);
     return status;
@@ -75,12 +75,11 @@ int runWindowed(const std::vector<std::string>& args)
                   << "usage: " << host::sdl::kSynopsis << "   or: " << host::headless::kSynopsis;
         return 2;
     }
-    auto host = host::sdl::SdlHost::open(*commandLine.options, std::cerr,
-                                         [&settings](std::string_view key, std::string_view value) {
-                                             settings.change(key, value);
-                                         });
+    auto host = host::sdl::SdlHost::open(
+        *commandLine.options, std::cerr,
+        [&settings](std::string_view key, std::string_view value) { settings.change(key, value); });
     if (!host) return 1;
-    pc::Machine machine(*host, pc::MachineConfig{.files = programPlaces()});
+    pc::Machine machine(*host, {}, programPlaces());
     const int status = machine.run(tangleroo::gameMain);
     showTextScreen(machine);
     return status;
@@ -91,7 +90,9 @@ int runWindowed(const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto given = [&args](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+    const auto given = [&args](const char* option) {
+        return std::find(args.begin(), args.end(), option) != args.end();
+    };
     if (given("--help") || given("-h")) {
         std::cout << "usage: " << host::sdl::kSynopsis << "   or: " << host::headless::kSynopsis << "\n" << kHelp;
         return 0;

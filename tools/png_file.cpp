@@ -156,8 +156,8 @@ bool encodePng(std::FILE* file, const std::vector<png_const_bytep>& rows, int wi
     if (setjmp(png_jmpbuf(structs.png))) return false;
 
     png_init_io(structs.png, file);
-    png_set_IHDR(structs.png, structs.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(rows.size()),
-                 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(structs.png, structs.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(rows.size()), 8,
+                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette != nullptr) png_set_PLTE(structs.png, structs.info, entries.data(), static_cast<int>(entries.size()));
     png_write_info(structs.png, structs.info);
     png_write_image(structs.png, const_cast<png_bytepp>(rows.data()));
@@ -165,8 +165,8 @@ bool encodePng(std::FILE* file, const std::vector<png_const_bytep>& rows, int wi
     return true;
 }
 
-void writePng(const std::string& path, const uint8_t* samples, int width, int height, int bytesPerPixel,
-              int colourType, const std::array<Rgb, 256>* palette)
+void writePng(const std::string& path, const uint8_t* samples, int width, int height, int bytesPerPixel, int colourType,
+              const std::array<Rgb, 256>* palette)
 {
     std::vector<png_const_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) rows[y] = samples + static_cast<std::size_t>(y) * width * bytesPerPixel;

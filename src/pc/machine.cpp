@@ -9,13 +9,13 @@ Machine* Machine::current_ = nullptr;
 
 Machine::Machine() : console_(*this, video_), mouse_(video_, true), speaker_(*this) {}
 
-Machine::Machine(host::Host& host, MachineConfig config)
+Machine::Machine(host::Host& host, MachineConfig config, FilePlaces files)
     : host_(&host),
       epochSeconds_(host.calendarEpochSeconds()),
       console_(*this, video_),
       mouse_(video_, config.mouseInstalled),
       speaker_(*this),
-      files_(std::move(config.files))
+      files_(std::move(files))
 {
 }
 

@@ -39,12 +39,12 @@ struct ProgramExit {
 
 struct MachineConfig {
     bool mouseInstalled = true;
-    FilePlaces files;  // by default the current directory alone, as on DOS
 };
 
 class Machine {
 public:
-    explicit Machine(host::Host& host, MachineConfig config = {});
+    // `files`: where the DOS file names lead; by default the current directory, as on DOS.
+    explicit Machine(host::Host& host, MachineConfig config = {}, FilePlaces files = {});
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 

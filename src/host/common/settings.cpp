@@ -95,8 +95,7 @@ std::string number(double value)
 const std::vector<Key>& keys()
 {
     static const std::vector<Key> table = {
-        {"window", "auto, a scale from 2 to 16, or a size from 640x480 to 5120x3840", parseWindow,
-         windowSettingValue},
+        {"window", "auto, a scale from 2 to 16, or a size from 640x480 to 5120x3840", parseWindow, windowSettingValue},
         {"fullscreen", "yes or no",
          [](std::string_view value, Settings& settings) {
              const auto parsed = parseYesNo(value);

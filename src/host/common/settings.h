@@ -34,7 +34,7 @@ struct WindowSize {
 };
 
 struct Settings {
-    int scale = 0;  // 0: the largest whole scale that fits the desktop
+    int scale = 0;                   // 0: the largest whole scale that fits the desktop
     std::optional<WindowSize> size;  // when set, the first window's size, over the scale
     bool fullscreen = false;
     double sensitivity = 1.0;

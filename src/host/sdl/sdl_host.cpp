@@ -86,7 +86,9 @@ void SdlHost::changeVolume(int steps)
 void SdlHost::windowKey(WindowKey key, pc::Machine& machine)
 {
     switch (key) {
-    case WindowKey::ToggleFullscreen: remember("fullscreen", yesNo(window_->setFullscreen(!window_->fullscreen()))); break;
+    case WindowKey::ToggleFullscreen:
+        remember("fullscreen", yesNo(window_->setFullscreen(!window_->fullscreen())));
+        break;
     case WindowKey::ReleasePointer: pointer_.release(machine); break;
     case WindowKey::Screenshot: {
         const std::string name = window_->saveScreenshot(log_);
@@ -135,9 +137,7 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-        windowKey(keys_.handle(event, machine, now_us), machine);
-        break;
+    case SDL_TEXTINPUT: windowKey(keys_.handle(event, machine, now_us), machine); break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return pointer_.handle(event, machine, window_->geometry());

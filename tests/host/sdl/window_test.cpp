@@ -261,9 +261,8 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     EXPECT_EQ(differences(shot, after), "");
 
     // Resizing and full screen change the picture's size and nothing else. F12 saves what is
-    // shown, each time under a new name. (Xvfb has no window manager to make the window
-    // itself cover the screen and give it back its size afterwards, so the screenshot shows
-    // what full screen presents, and the test sizes the window itself again.)
+    // shown, each time under a new name. (Xvfb has no window manager to grant full screen, so
+    // the window keeps its size and shows the whole picture in it.)
     x.resize(window, 900, 900);
     shot = x.captureUntil(
         window, [&](const Capture& c) { return c.width == 900 && matches(after)(c); }, 5s);
@@ -274,7 +273,7 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     x.tap("F12");
     const auto fullScreenShot = run.directory() / "tangleroo-0001.png";
     waitForFile(fullScreenShot);
-    expectShows(readRgbPng(fullScreenShot), XSession::kScreenWidth, XSession::kScreenHeight, after);
+    expectShows(readRgbPng(fullScreenShot), 900, 900, after);
     x.tap("Return", {"Alt_L"});
     std::this_thread::sleep_for(300ms);
     x.resize(window, 880, 600);
