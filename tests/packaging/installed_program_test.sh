@@ -50,6 +50,16 @@ grep -q '"videoMode": *19' title.json || fail "no title picture shown: $(head -c
 [ ! -e tangl.dat ] && [ ! -e tangl.new ] || fail "the list was written in the current directory"
 [ -f title.png ] || fail "the script's screenshot is not in the current directory"
 
+# A picture in the current directory is the DOS way: everything happens there. Where the list
+# cannot be made, the message ends its line, so that the shell's prompt starts on its own.
+mkdir "$root/dos" && cd "$root/dos"
+cp "$root/moved/share/tangleroo/tangl102.pic" TANGL102.PIC
+mkdir -p tangl.new/blocked
+XDG_DATA_HOME="$root/data" "$root/moved/bin/tangleroo" --headless "$root/elsewhere/script" >"$root/out" 2>"$root/err" &&
+  fail "the program started without a list"
+grep -q 'Unable to create data file' "$root/err" || fail "no message: $(cat "$root/err")"
+[ "$(tail -c 1 "$root/err" | od -An -c | tr -d ' ')" = '\n' ] || fail "the message leaves its line open"
+
 # The version and the usage, on standard output with status 0.
 "$root/moved/bin/tangleroo" --version | grep -q '^tangleroo [0-9]' || fail "--version"
 "$root/moved/bin/tangleroo" --help | grep -q '^usage: tangleroo' || fail "--help"
