@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -68,7 +69,10 @@ int runHeadless(const std::vector<std::string>& args)
 
 int runWindowed(const std::vector<std::string>& args)
 {
-    host::SettingsFile settings(host::userConfigDirectory() / "tangleroo.conf", std::cerr);
+    // With no home directory to keep them in, the settings are the defaults and stay unsaved.
+    const std::filesystem::path configDirectory = host::userConfigDirectory();
+    host::SettingsFile settings(configDirectory.empty() ? configDirectory : configDirectory / "tangleroo.conf",
+                                std::cerr);
     const host::sdl::CommandLine commandLine = host::sdl::parseCommandLine(args, settings.settings());
     if (!commandLine.options) {
         std::cerr << "tangleroo: " << commandLine.error << "\n"

@@ -48,6 +48,9 @@ public:
         fs::create_directories(configFile().parent_path());
         fs::copy_file(TANGLEROO_TITLE_PICTURE, root_ / "run" / "tangl102.pic");
         if (!settings.empty()) std::ofstream(configFile()) << settings;
+        // Under the sanitizers: the desktop's message bus library, loaded by SDL, keeps a
+        // buffer to the end that is none of the program's leaks.
+        std::ofstream(root_ / "leaks.supp") << "leak:libdbus-1.so\n";
         std::vector<std::string> argv = {TANGLEROO_EXECUTABLE};
         argv.insert(argv.end(), args.begin(), args.end());
         child_ = fork();
@@ -59,6 +62,7 @@ public:
             setenv("DISPLAY", x.displayName().c_str(), 1);
             setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
             setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+            setenv("LSAN_OPTIONS", ("suppressions=" + (root_ / "leaks.supp").string()).c_str(), 1);
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("SDL_VIDEODRIVER");
             std::vector<char*> pointers;
