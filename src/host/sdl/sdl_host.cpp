@@ -30,7 +30,7 @@ SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::os
       remember_(std::move(remember)),
       mute_(options.mute),
       volumePercent_(options.volumePercent),
-      windowedSize_(window_->windowedSize())
+      windowedSize_(window_->firstSize())
 {
 }
 

@@ -107,6 +107,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log)
     SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
     setWindowIcon(window);
     std::unique_ptr<Window> result(new Window(window, log));
+    result->firstSize_ = size;
     if (options.fullscreen) {
         result->setFullscreen(true);
     }
@@ -215,7 +216,8 @@ bool Window::sizeIsReal() const
 bool Window::setFullscreen(bool on)
 {
     surfaceStale_ = true;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 || (on && !sizeIsReal())) {
+    const bool changed = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (on && (!changed || !sizeIsReal())) {
         SDL_SetWindowFullscreen(window_, 0);
         log_ << "tangleroo: the desktop did not give the window full screen; it stays a window\n";
     }

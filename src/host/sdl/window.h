@@ -42,8 +42,9 @@ public:
     // Asks for full screen or a window; returns whether the window is now full screen. A
     // request the desktop does not grant leaves the window as it was.
     bool setFullscreen(bool on);
-    // The window's size while it is not full screen.
+    // The window's size while it is not full screen, and the size it was opened with.
     WindowSize windowedSize() const;
+    WindowSize firstSize() const { return firstSize_; }
 
     // Saves what the picture area shows as a PNG under a new name in the current directory.
     // Returns the name, or an empty string after saying what went wrong on `log`.
@@ -62,6 +63,7 @@ private:
     bool surfaceStale_ = true;
     bool surfaceFailureTold_ = false;
     PictureGeometry geometry_;
+    WindowSize firstSize_;
     FramePresenter presenter_;
     std::vector<Rect> changed_;
     std::vector<SDL_Rect> sdlRects_;
