@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "display/title_picture.h"
-#include "dump/state_dump.h"
 #include "host/common/program_places.h"
 #include "host/common/settings_file.h"
 #include "host/common/user_directories.h"
@@ -22,6 +21,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/text_export.h"
+#include "shell/game.h"
 #include "shell/program.h"
 
 namespace {
@@ -59,7 +59,7 @@ int runHeadless(const std::vector<std::string>& args)
         return 2;
     }
     const host::headless::Options& options = *commandLine.options;
-    auto host = host::headless::HeadlessHost::open(options, tangleroo::gameStateJson, std::cerr);
+    auto host = host::headless::HeadlessHost::open(options, tangleroo::dumpGameState, std::cerr);
     if (!host) return 2;
     pc::Machine machine(*host, pc::MachineConfig{.mouseInstalled = options.mouseInstalled}, programPlaces());
     const int status = host->finish(machine.run(tangleroo::gameMain));

@@ -44,7 +44,7 @@ struct MachineConfig {
 class Machine {
 public:
     // `files`: where the DOS file names lead; by default the current directory, as on DOS.
-    explicit Machine(host::Host& host, MachineConfig config = {}, FilePlaces files = {});
+    explicit Machine(Host& host, MachineConfig config = {}, FilePlaces files = {});
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
@@ -120,7 +120,7 @@ public:
     void setMouseButton(int button, bool down);
 
     // From the speaker: tells the host.
-    void speakerChanged(const host::SpeakerState& state);
+    void speakerChanged(const SpeakerState& state);
 
 private:
     // Polls in a row with no other service and no input between them before the PC counts
@@ -137,7 +137,7 @@ private:
     void reachDeadline();
     void noteInput() { ++inputSerial_; }
 
-    host::Host* host_ = nullptr;
+    Host* host_ = nullptr;
     int64_t epochSeconds_ = 0;
     uint64_t nowUs_ = 0;
     uint64_t deadlineUs_ = std::numeric_limits<uint64_t>::max();

@@ -27,7 +27,7 @@ namespace host::sdl {
 // value as the settings file writes them.
 using RememberSetting = std::function<void(std::string_view key, std::string_view value)>;
 
-class SdlHost final : public Host {
+class SdlHost final : public pc::Host {
 public:
     // Opens the window; without a display says so on `log` and returns null. The sound
     // device is opened once the first picture is up and the sound is not muted; without one
@@ -38,20 +38,20 @@ public:
     SdlHost& operator=(const SdlHost&) = delete;
 
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
-    uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
-    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
-    void speakerChanged(uint64_t time_us, const SpeakerState& state) override;
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
 private:
     SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember);
 
     // Takes one event to the PC or the window; ends the program when the window closes.
     // Returns true when the program must see the event's effect before the next one.
-    bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us);
+    bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs);
     // Handles the events that are waiting, up to one that the program must see first.
-    void handleWaiting(pc::Machine& machine, uint64_t now_us);
+    void handleWaiting(pc::Machine& machine, uint64_t nowUs);
     void present(const pc::Machine& machine);
-    uint64_t presentPeriod_us() const;
+    uint64_t presentPeriodUs() const;
     void windowKey(WindowKey key, pc::Machine& machine);
     void resized();
     void changeVolume(int steps);
@@ -68,7 +68,7 @@ private:
     bool started_ = false;
     bool audioTried_ = false;
     int refreshHz_ = 60;
-    uint64_t nextPresent_us_ = 0;
+    uint64_t nextPresentUs_ = 0;
     RememberSetting remember_;
     bool mute_ = false;
     int volumePercent_ = kLoudestVolume;
