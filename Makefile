@@ -6,17 +6,25 @@
 # The longer runs behind the test command's short ones:
 #   make fuzz [FUZZ_SECONDS=600] [FUZZ_WORKERS=N]   each fuzz target under fuzz/ in turn, that long, N processes
 #   make soak [SOAK_SECONDS=3600] [SOAK_WORKERS=N]  random headless games in the sanitizer build
+# Also: make install [PREFIX=/usr/local] [DESTDIR=...], and make deb (build/deb/*.deb).
 
 JOBS ?= $(shell nproc)
 
-PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev
-TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev \
-  clang libclang-rt-14-dev util-linux clang-format
+PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev
+# The package's checks: its .deb (dpkg-dev computes its dependencies, lintian judges it), the
+# desktop entry, the AppStream metadata and the manual page.
+PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream mandoc
+TEST_PACKAGES := $(PLAY_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev \
+  clang-format clang libclang-rt-14-dev util-linux
+PREFIX ?= /usr/local
 
 PLAY_BUILD := build/play
 TEST_BUILD := build/test
 SANITIZE_BUILD := build/sanitize
 FUZZ_BUILD := build/fuzz
+INSTALL_BUILD := build/install
+DEB_BUILD := build/deb
+RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
 
 FUZZ_SECONDS ?= 600
 FUZZ_WORKERS ?= $(JOBS)
@@ -26,10 +34,10 @@ SOAK_WORKERS ?= $(JOBS)
 TEST_FUZZ_SECONDS := 30
 TEST_SOAK_SECONDS := 120
 
-.PHONY: play test fuzz soak fuzz-build sanitize-build play-packages test-packages clean
+.PHONY: play test install deb fuzz soak fuzz-build sanitize-build play-packages test-packages clean
 
 play: play-packages
-	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
+	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target tangleroo
 	cd $(PLAY_BUILD) && ./tangleroo
 
@@ -42,12 +50,25 @@ test: test-packages
 	$(MAKE) --no-print-directory fuzz-build
 	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS) $(JOBS) 1
 	$(SANITIZE_BUILD)/tangleroo_soak $(SANITIZE_BUILD)/tangleroo $(SANITIZE_BUILD)/tangl102.pic $(TEST_SOAK_SECONDS) $(JOBS)
+	$(MAKE) --no-print-directory deb
+	lintian --fail-on error $(DEB_BUILD)/tangleroo_*.deb
 
 fuzz: test-packages fuzz-build
 	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) 1 $(FUZZ_WORKERS)
 
 soak: test-packages sanitize-build
 	$(SANITIZE_BUILD)/tangleroo_soak $(SANITIZE_BUILD)/tangleroo $(SANITIZE_BUILD)/tangl102.pic $(SOAK_SECONDS) $(SOAK_WORKERS)
+
+install: play-packages
+	cmake -S . -B $(INSTALL_BUILD) $(RELEASE_OPTIONS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(INSTALL_BUILD) -j$(JOBS)
+	cmake --install $(INSTALL_BUILD)
+
+# The Debian package, its dependencies computed from the binary by dpkg-shlibdeps.
+deb: test-packages
+	cmake -S . -B $(DEB_BUILD) $(RELEASE_OPTIONS) -DTANGLEROO_DEBIAN_LAYOUT=ON
+	cmake --build $(DEB_BUILD) -j$(JOBS)
+	cd $(DEB_BUILD) && cpack
 
 sanitize-build:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTANGLEROO_SANITIZE=ON -DTANGLEROO_BENCHMARKS=OFF

@@ -1,30 +1,47 @@
-// The DOS file services that the C library does not give, or gives less safely: the
-// standard error handle, the commit of a file's data to the disk, opening a data file that
-// only a regular file can satisfy, and a rename whose directory is committed too.
+// The DOS file services: names mapped to the machine's places, opening a data file that only
+// a regular file can satisfy, a rename whose directory is committed too, the standard error
+// handle and the commit of a file's data to the disk.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "pc/dos.h"
+#include "pc/machine.h"
 
 namespace pc {
 
-void writeStderr(const char* text)
+namespace {
+
+bool stderrLineOpen = false;
+
+FileAccess accessFor(const char* mode)
 {
-    std::fputs(text, stderr);
-    std::fflush(stderr);
+    return mode[0] == 'r' && std::strchr(mode, '+') == nullptr ? FileAccess::Read : FileAccess::Write;
 }
 
-bool commitFile(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
+std::filesystem::path hostPath(const char* name, FileAccess access)
+{
+    return resolveDosName(Machine::current().files(), name, access);
+}
+
+}  // namespace
+
+std::FILE* openFile(const char* name, const char* mode)
+{
+    return std::fopen(hostPath(name, accessFor(mode)).c_str(), mode);
+}
+
+bool removeFile(const char* name) { return std::remove(hostPath(name, FileAccess::Write).c_str()) == 0; }
 
 std::FILE* openFileForReading(const char* name)
 {
     // Non-blocking only for the open, so that a FIFO cannot hold it.
-    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(hostPath(name, FileAccess::Read).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat status {};
     const int statError = ::fstat(fd, &status) == 0 ? 0 : errno;
@@ -46,8 +63,9 @@ std::FILE* openFileForReading(const char* name)
 
 int renameFile(const char* from, const char* to)
 {
-    if (std::rename(from, to) != 0) return errno;
-    std::filesystem::path directory = std::filesystem::path(to).parent_path();
+    const std::filesystem::path target = hostPath(to, FileAccess::Write);
+    if (std::rename(hostPath(from, FileAccess::Write).c_str(), target.c_str()) != 0) return errno;
+    std::filesystem::path directory = target.parent_path();
     if (directory.empty()) directory = ".";
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -57,5 +75,16 @@ int renameFile(const char* from, const char* to)
     ::close(fd);
     return error;
 }
+
+void writeStderr(const char* text)
+{
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+    if (const size_t length = std::strlen(text); length > 0) stderrLineOpen = text[length - 1] != '\n';
+}
+
+bool standardErrorLineOpen() { return stderrLineOpen; }
+
+bool commitFile(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
 
 }  // namespace pc

@@ -53,7 +53,7 @@ void setDefaultHighScores(HighScoreTable& table)
 void loadHighScores()
 {
     // No save is under way at start, so this can only be what a killed one left.
-    std::remove(kHighScoreTempName);
+    pc::removeFile(kHighScoreTempName);
     std::FILE* file = pc::openFileForReading(kHighScoreFileName);
     if (file == nullptr) {
         if (errno != ENOENT) failUnreadable(errno);

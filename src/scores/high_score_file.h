@@ -1,4 +1,4 @@
-// The high-score list on the disk: "tangl.dat" in the current directory, 380 bytes laid out
+// The high-score list on the disk: "tangl.dat" in the program's directory, 380 bytes laid out
 // as high_score_layout.h gives, created with the default list when it is missing.
 #pragma once
 

@@ -14,7 +14,7 @@ namespace {
 int writeNewFile(const char* name, const uint8_t* bytes, std::size_t size)
 {
     // "x": fails rather than opening whatever already has the name, a link included.
-    std::FILE* file = std::fopen(name, "wbx");
+    std::FILE* file = pc::openFile(name, "wbx");
     if (file == nullptr) {
         return errno;
     }
@@ -26,7 +26,7 @@ int writeNewFile(const char* name, const uint8_t* bytes, std::size_t size)
         error = errno;
     }
     if (error != 0) {
-        std::remove(name);
+        pc::removeFile(name);
     }
     return error;
 }
@@ -36,12 +36,12 @@ int writeNewFile(const char* name, const uint8_t* bytes, std::size_t size)
 int saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes, std::size_t size)
 {
     // What an interrupted save may have left behind.
-    std::remove(tempName);
+    pc::removeFile(tempName);
     if (const int error = writeNewFile(tempName, bytes, size); error != 0) {
         return error;
     }
     if (const int error = pc::renameFile(tempName, name); error != 0) {
-        std::remove(tempName);
+        pc::removeFile(tempName);
         return error;
     }
     return 0;

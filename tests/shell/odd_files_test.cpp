@@ -228,7 +228,8 @@ TEST(OddFiles, AtStartOnlyAMissingListIsCreatedAndOddFilesNeverHang)
          1, "", unreadable, kPlayersList},
         {"list that is a directory", Runner::Plain, false,
          [](const fs::path& run) { fs::create_directory(run / "tangl.dat"); }, 1, "",
-         "Error: Unable to create data file \"tangl.dat\".", ""},
+         // The launcher ends the message's open line, so that the shell's prompt starts afresh.
+         "Error: Unable to create data file \"tangl.dat\".\n", ""},
         {"list that is a FIFO", Runner::Plain, false, [](const fs::path& run) { mkfifoOrFail(run / "tangl.dat"); }, 0,
          "", "", "default"},
         {"picture that is a FIFO", Runner::Plain, false,
