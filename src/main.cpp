@@ -1,19 +1,28 @@
 // The launcher: picks the host from the command line, runs the game on a PC bound to it, and
 // leaves the text screen in the terminal when the program ends, as DOS left it on the screen.
+// It also keeps the run's journal: a recording written as the run goes, or a recording played
+// back in place of the player's input, with the high-score file it began with held in memory.
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dump/state_dump.h"
+#include "host/common/recording_file.h"
 #include "host/headless/command_line.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/command_line.h"
 #include "host/sdl/sdl_host.h"
+#include "pc/journal_player.h"
 #include "pc/machine.h"
+#include "pc/memory_files.h"
+#include "pc/recorder.h"
 #include "pc/text_export.h"
+#include "scores/high_score_file.h"
 #include "shell/program.h"
 
 namespace {
@@ -26,6 +35,77 @@ void showTextScreen(const pc::Machine& machine)
     std::fflush(stdout);
 }
 
+// What a run's journal needs besides the host: the replayed recording and its files, and the
+// recorder.
+struct Journal {
+    std::optional<pc::JournalPlayer> player;
+    std::string replayPath;
+    pc::MemoryFiles files;
+    std::unique_ptr<pc::Recorder> recorder;
+
+    // Reads the recording to replay; false after a message.
+    bool loadReplay(const std::string& path)
+    {
+        std::optional<pc::recording::Recording> recording = host::loadRecording(path, std::cerr);
+        if (!recording) return false;
+        replayPath = path;
+        player.emplace(std::move(*recording));
+        const pc::recording::Header& header = player->header();
+        if (header.programVersion != TANGLEROO_VERSION) {
+            std::cerr << "tangleroo: the recording '" << path << "' was made by version " << header.programVersion
+                      << ", this is " << TANGLEROO_VERSION << "; it may not replay exactly\n";
+        }
+        if (header.highScoreFile) files.put(tangleroo::kHighScoreFileName, *header.highScoreFile);
+        return true;
+    }
+
+    // What the run begins with: the replayed recording's, or this directory's high-score file.
+    pc::recording::Header header(int64_t epochSeconds, bool mouseInstalled) const
+    {
+        if (player) {
+            pc::recording::Header replayed = player->header();
+            replayed.programVersion = TANGLEROO_VERSION;
+            return replayed;
+        }
+        return {TANGLEROO_VERSION, epochSeconds, mouseInstalled,
+                host::readSmallFile(tangleroo::kHighScoreFileName, pc::recording::kLargestHighScoreFile)};
+    }
+
+    // Starts the recorder (keeping the journal in memory too, for the window's record key) and
+    // its file when `path` names one; false after a message.
+    bool startRecording(pc::Machine& machine, const pc::recording::Header& start, bool keepInMemory,
+                        const std::string& path)
+    {
+        recorder = std::make_unique<pc::Recorder>(start, keepInMemory);
+        std::string error;
+        if (!path.empty() && !recorder->startFile(path, false, error)) {
+            std::cerr << "tangleroo: cannot write the recording '" << path << "': " << error << "\n";
+            return false;
+        }
+        machine.setJournal(recorder.get());
+        return true;
+    }
+
+    // Once the program has ended: the run's status, as the recording and the replay leave it.
+    int finish(const pc::Machine& machine, int status, bool verify)
+    {
+        std::string error;
+        const std::string state = tangleroo::gameStateJson();
+        if (recorder && !recorder->finishFile(machine, status, state, error)) {
+            std::cerr << "tangleroo: cannot write the recording: " << error << "\n";
+            status = 2;
+        }
+        if (!player) return status;
+        const std::string why = verify ? player->verify(machine, status, state) : player->failure();
+        if (!why.empty()) {
+            std::cerr << "tangleroo: the replay of '" << replayPath << "' " << (verify ? "does not verify: " : "stopped: ")
+                      << why << "\n";
+            return 1;
+        }
+        return verify ? 0 : status;
+    }
+};
+
 int runHeadless(const std::vector<std::string>& args)
 {
     const host::headless::CommandLine commandLine = host::headless::parseCommandLine(args);
@@ -36,8 +116,25 @@ int runHeadless(const std::vector<std::string>& args)
     const host::headless::Options& options = *commandLine.options;
     auto host = host::headless::HeadlessHost::open(options, tangleroo::gameStateJson, std::cerr);
     if (!host) return 2;
-    pc::Machine machine(*host, pc::MachineConfig{.mouseInstalled = options.mouseInstalled});
-    const int status = host->finish(machine.run(tangleroo::gameMain));
+    Journal journal;
+    const std::string replayPath = options.replayPath.empty() ? host->scriptReplayPath() : options.replayPath;
+    if (!replayPath.empty()) {
+        if (options.setsPc) {
+            std::cerr << "tangleroo: a replay takes --epoch and --no-mouse from its recording\n";
+            return 2;
+        }
+        if (!journal.loadReplay(replayPath)) return 2;
+        host->replay(*journal.player);
+    }
+    const bool mouseInstalled = journal.player ? journal.player->header().mouseInstalled : options.mouseInstalled;
+    pc::Machine machine(*host, pc::MachineConfig{.mouseInstalled = mouseInstalled});
+    if (journal.player) machine.useMemoryFiles(&journal.files);
+    if (!options.recordPath.empty() &&
+        !journal.startRecording(machine, journal.header(host->calendarEpochSeconds(), mouseInstalled), false,
+                                options.recordPath)) {
+        return 2;
+    }
+    const int status = journal.finish(machine, host->finish(machine.run(tangleroo::gameMain)), options.verify);
     showTextScreen(machine);
     return status;
 }
@@ -50,10 +147,21 @@ int runWindowed(const std::vector<std::string>& args)
                   << "usage: " << host::sdl::kSynopsis << "   or: " << host::headless::kSynopsis;
         return 2;
     }
-    auto host = host::sdl::SdlHost::open(*commandLine.options, std::cerr);
+    const host::sdl::Options& options = *commandLine.options;
+    Journal journal;
+    if (!options.replayPath.empty() && !journal.loadReplay(options.replayPath)) return 2;
+    auto host = host::sdl::SdlHost::open(options, std::cerr);
     if (!host) return 1;
-    pc::Machine machine(*host);
-    const int status = machine.run(tangleroo::gameMain);
+    if (journal.player) host->replay(*journal.player);
+    const bool mouseInstalled = journal.player ? journal.player->header().mouseInstalled : true;
+    pc::Machine machine(*host, pc::MachineConfig{.mouseInstalled = mouseInstalled});
+    if (journal.player) machine.useMemoryFiles(&journal.files);
+    if (!journal.startRecording(machine, journal.header(host->calendarEpochSeconds(), mouseInstalled), true,
+                                options.recordPath)) {
+        return 2;
+    }
+    host->keepJournal(*journal.recorder, tangleroo::gameStateJson);
+    const int status = journal.finish(machine, machine.run(tangleroo::gameMain), false);
     showTextScreen(machine);
     return status;
 }

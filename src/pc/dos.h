@@ -29,6 +29,12 @@ void writeStderr(const char* text);
 // INT 21h AH=68h, commit file: flushes the stream and has DOS write the file's data out to
 // the disk, so that it survives a crash or a power cut. False when either step fails.
 bool commitFile(std::FILE* file);
+// The game's own files, by name in the current directory, as std::fopen ("rb", "wb", "wbx"),
+// std::remove and std::rename do it. While the PC holds its files in memory (a replay) they
+// are those, and the disk is not touched.
+std::FILE* openFile(const char* name, const char* mode);
+bool removeFile(const char* name);
+bool renameFile(const char* from, const char* to);
 
 // ---- Video BIOS (INT 10h) and VGA memory ---------------------------------------------
 constexpr uint8_t kModeText40 = 0x01;

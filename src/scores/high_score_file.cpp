@@ -40,10 +40,10 @@ void setDefaultHighScores(HighScoreTable& table)
 
 void loadHighScores()
 {
-    std::FILE* file = std::fopen(kHighScoreFileName, "rb");
+    std::FILE* file = pc::openFile(kHighScoreFileName, "rb");
     if (file == nullptr) {
         createHighScoreFile();
-        file = std::fopen(kHighScoreFileName, "rb");
+        file = pc::openFile(kHighScoreFileName, "rb");
         if (file == nullptr) {
             // Created but gone again: the defaults just set stay the list.
             return;

@@ -1,8 +1,6 @@
 #include "scores/whole_file_save.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "pc/dos.h"
 
@@ -15,7 +13,7 @@ namespace {
 bool writeNewFile(const char* name, const uint8_t* bytes, std::size_t size)
 {
     // "x": fails rather than opening whatever already has the name, a link included.
-    std::FILE* file = std::fopen(name, "wbx");
+    std::FILE* file = pc::openFile(name, "wbx");
     if (file == nullptr) {
         return false;
     }
@@ -23,7 +21,7 @@ bool writeNewFile(const char* name, const uint8_t* bytes, std::size_t size)
     written = written && pc::commitFile(file);
     written = std::fclose(file) == 0 && written;
     if (!written) {
-        std::remove(name);
+        pc::removeFile(name);
     }
     return written;
 }
@@ -33,14 +31,12 @@ bool writeNewFile(const char* name, const uint8_t* bytes, std::size_t size)
 bool saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes, std::size_t size)
 {
     // What an interrupted save may have left behind.
-    std::remove(tempName);
+    pc::removeFile(tempName);
     if (!writeNewFile(tempName, bytes, size)) {
         return false;
     }
-    std::error_code error;
-    std::filesystem::rename(tempName, name, error);
-    if (error) {
-        std::remove(tempName);
+    if (!pc::renameFile(tempName, name)) {
+        pc::removeFile(tempName);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // The window host's command line:
-//   tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute]
+//   tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute] [--record FILE]
+//             [--replay FILE [--replay-speed X]]
 #pragma once
 
 #include <optional>
@@ -13,6 +14,9 @@ struct Options {
     int scale = 0;             // the window's first size is 320 N x 240 N; 0 picks one for the desktop
     double sensitivity = 1.0;  // mickeys per pixel of pointer motion
     bool mute = false;
+    std::string recordPath;    // empty: no recording from the start
+    std::string replayPath;    // empty: play rather than watch a recording
+    double replaySpeed = 1.0;  // PC time per real time in a replay, 0.25 to 8
 };
 
 struct CommandLine {

@@ -17,12 +17,16 @@ enum class WindowKey {
     ToggleFullscreen,  // Alt+Enter
     ReleasePointer,    // Ctrl+F10
     Screenshot,        // F12
+    ToggleRecording,   // Ctrl+F12
+    EndReplay,         // Esc, while a recording is watched
 };
 
 class KeyInput {
 public:
     // Takes a key or text event; returns a key meant for the window rather than the PC.
     WindowKey handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us);
+    // While a recording is watched the PC takes no keys: the window's own keys, and Esc.
+    static WindowKey windowKeyOf(const SDL_Event& event);
     // Presses the repeats that are due by `now_us`.
     void deliverRepeats(pc::Machine& machine, uint64_t now_us);
     std::optional<uint64_t> nextRepeatUs() const { return typematic_.nextRepeatUs(); }

@@ -21,23 +21,23 @@ RealTime::Clock::time_point timePointOf(int64_t steady_ns)
 
 RealTime::Clock::time_point RealTime::dueAt(uint64_t pc_us) const
 {
-    return timePointOf(anchorNanoseconds() + static_cast<int64_t>(pc_us) * 1000);
+    return timePointOf(anchorNanoseconds() + realNanoseconds(pc_us));
 }
 
 uint64_t RealTime::pcNow() const
 {
     const int64_t elapsed_ns = steadyNanoseconds() - anchorNanoseconds();
-    return elapsed_ns > 0 ? static_cast<uint64_t>(elapsed_ns / 1000) : 0;
+    return elapsed_ns > 0 ? static_cast<uint64_t>(static_cast<double>(elapsed_ns) * speed_ / 1000.0) : 0;
 }
 
 void RealTime::waitFor(uint64_t pc_us)
 {
-    const int64_t due_ns = anchorNanoseconds() + static_cast<int64_t>(pc_us) * 1000;
+    const int64_t due_ns = anchorNanoseconds() + realNanoseconds(pc_us);
     const int64_t now_ns = steadyNanoseconds();
     if (due_ns > now_ns) {
         std::this_thread::sleep_until(timePointOf(due_ns));
     } else if (now_ns - due_ns > kMaxLag_us * 1000) {
-        anchor_ns_.store(now_ns - static_cast<int64_t>(pc_us) * 1000, std::memory_order_release);
+        anchor_ns_.store(now_ns - realNanoseconds(pc_us), std::memory_order_release);
     }
 }
 

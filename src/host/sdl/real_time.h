@@ -21,6 +21,8 @@ public:
 
     // PC time 0 is due now.
     void start();
+    // PC time passes `speed` times as fast as real time (a replay watched faster or slower).
+    void setSpeed(double speed) { speed_ = speed; }
 
     // Sleeps until PC time `pc_us` is due (at once when it is already past).
     void waitFor(uint64_t pc_us);
@@ -33,7 +35,13 @@ public:
     static int64_t steadyNanoseconds();
 
 private:
+    int64_t realNanoseconds(uint64_t pc_us) const
+    {
+        return static_cast<int64_t>(static_cast<double>(pc_us) * 1000.0 / speed_);
+    }
+
     std::atomic<int64_t> anchor_ns_{0};
+    double speed_ = 1.0;
 };
 
 }  // namespace host::sdl

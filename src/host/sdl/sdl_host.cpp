@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 #include "pc/machine.h"
@@ -9,6 +10,10 @@
 namespace host::sdl {
 
 namespace {
+
+constexpr int kMostRecordings = 9999;
+// The longest single wait for the window's events; a longer recorded wait takes several.
+constexpr int64_t kLongestEventWaitMs = 1000;
 
 // DOS keeps local time: the wall clock's seconds with the zone's offset added.
 int64_t localEpochSeconds()
@@ -40,6 +45,93 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::ostream& log
     return std::unique_ptr<SdlHost>(new SdlHost(options, std::move(window), log));
 }
 
+void SdlHost::keepJournal(pc::Recorder& recorder, GameState gameState)
+{
+    recorder_ = &recorder;
+    gameState_ = std::move(gameState);
+}
+
+void SdlHost::replay(pc::JournalPlayer& player)
+{
+    player_ = &player;
+    epochSeconds_ = player.header().epochSeconds;
+    realTime_.setSpeed(options_.replaySpeed);
+}
+
+bool SdlHost::catchingUp(uint64_t now_us) const
+{
+    return player_ != nullptr && player_->markUs() && now_us < *player_->markUs();
+}
+
+void SdlHost::toggleRecording(pc::Machine& machine)
+{
+    if (recorder_ == nullptr) return;
+    std::string error;
+    if (keyRecording_) {
+        keyRecording_ = false;
+        if (recorder_->stopFile(machine, gameState_ ? gameState_() : std::string("{}"), error)) {
+            log_ << "tangleroo: recording saved\n";
+        } else {
+            log_ << "tangleroo: the recording could not be saved: " << error << "\n";
+        }
+        return;
+    }
+    if (recorder_->writingFile()) {
+        log_ << "tangleroo: already recording to " << options_.recordPath << "\n";
+        return;
+    }
+    for (int number = 1; number <= kMostRecordings; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tangleroo-%04d.demo", number);
+        if (recorder_->startFile(name, true, error)) {
+            keyRecording_ = true;
+            recorder_->mark(machine.nowUs());
+            log_ << "tangleroo: recording to " << name << "\n";
+            return;
+        }
+        if (!error.empty()) {
+            log_ << "tangleroo: cannot record to " << name << ": " << error << "\n";
+            return;
+        }
+    }
+    log_ << "tangleroo: every name from tangleroo-0001.demo to tangleroo-9999.demo is taken\n";
+}
+
+void SdlHost::windowKey(WindowKey key, pc::Machine& machine)
+{
+    switch (key) {
+    case WindowKey::ToggleFullscreen: window_->toggleFullscreen(); break;
+    case WindowKey::ReleasePointer: pointer_.release(machine); break;
+    case WindowKey::Screenshot: {
+        const std::string name = window_->saveScreenshot(log_);
+        if (!name.empty()) {
+            log_ << "tangleroo: screenshot saved as " << name << "\n";
+        }
+        break;
+    }
+    case WindowKey::ToggleRecording: toggleRecording(machine); break;
+    case WindowKey::EndReplay: throw pc::ProgramExit{0};
+    case WindowKey::None: break;
+    }
+}
+
+bool SdlHost::handleReplay(const SDL_Event& event, pc::Machine& machine)
+{
+    switch (event.type) {
+    case SDL_QUIT: throw pc::ProgramExit{0};
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: window_->sizeChanged(); break;
+        case SDL_WINDOWEVENT_EXPOSED: window_->exposed(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshHz_ = window_->refreshHz(); break;
+        default: break;
+        }
+        return false;
+    case SDL_KEYDOWN: windowKey(KeyInput::windowKeyOf(event), machine); return false;
+    default: return false;
+    }
+}
+
 uint64_t SdlHost::presentPeriod_us() const { return 1000000 / static_cast<uint64_t>(refreshHz_); }
 
 void SdlHost::present(const pc::Machine& machine)
@@ -51,6 +143,7 @@ void SdlHost::present(const pc::Machine& machine)
 
 bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us)
 {
+    if (player_ != nullptr) return handleReplay(event, machine);
     switch (event.type) {
     case SDL_QUIT: throw pc::ProgramExit{0};
     case SDL_WINDOWEVENT:
@@ -69,18 +162,7 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
-        switch (keys_.handle(event, machine, now_us)) {
-        case WindowKey::ToggleFullscreen: window_->toggleFullscreen(); break;
-        case WindowKey::ReleasePointer: pointer_.release(machine); break;
-        case WindowKey::Screenshot: {
-            const std::string name = window_->saveScreenshot(log_);
-            if (!name.empty()) {
-                log_ << "tangleroo: screenshot saved as " << name << "\n";
-            }
-            break;
-        }
-        case WindowKey::None: break;
-        }
+        windowKey(keys_.handle(event, machine, now_us), machine);
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -107,12 +189,17 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us)
         realTime_.start();
         nextPresent_us_ = now_us;
     }
-    realTime_.waitFor(now_us);
+    const bool hurrying = catchingUp(now_us);
+    if (!hurrying) realTime_.waitFor(now_us);
     handleWaiting(machine, now_us);
-    keys_.deliverRepeats(machine, now_us);
-    pointer_.update(machine, window_->handle(), window_->geometry());
+    if (player_ != nullptr) {
+        player_->sync(machine, now_us);
+    } else {
+        keys_.deliverRepeats(machine, now_us);
+        pointer_.update(machine, window_->handle(), window_->geometry());
+    }
 
-    if (now_us >= nextPresent_us_) {
+    if (now_us >= nextPresent_us_ && !hurrying) {
         present(machine);
         nextPresent_us_ += presentPeriod_us();
         if (nextPresent_us_ <= now_us) {
@@ -120,20 +207,44 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us)
         }
         if (!audioTried_) {
             audioTried_ = true;
-            if (!options_.mute) {
+            // The sound follows PC time only at its own speed.
+            if (!options_.mute && (player_ == nullptr || options_.replaySpeed == 1.0)) {
                 audio_ = AudioOutput::open(realTime_, log_);
             }
         }
     }
     uint64_t deadline = nextPresent_us_;
+    if (hurrying) deadline = now_us + presentPeriod_us();
+    if (player_ != nullptr) return player_->deadline(now_us, deadline);
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > now_us) {
         deadline = std::min(deadline, *repeat);
     }
     return deadline;
 }
 
+uint64_t SdlHost::idleInReplay(pc::Machine& machine, uint64_t now_us)
+{
+    const uint64_t resume = player_->idleEndUs(now_us);
+    if (!catchingUp(now_us)) {
+        // Nothing changes while the program waits: the picture shown now stays right.
+        present(machine);
+        for (;;) {
+            handleWaiting(machine, now_us);
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(resume) - RealTime::Clock::now());
+            if (wait.count() <= 0) break;
+            if ((SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) != 0) {
+                realTime_.waitFor(resume);
+                break;
+            }
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(wait.count(), kLongestEventWaitMs)));
+        }
+    }
+    return player_->idle(machine, now_us);
+}
+
 uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us)
 {
+    if (player_ != nullptr) return idleInReplay(machine, now_us);
     uint64_t until = deadline_us;
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
         until = std::clamp(*repeat, now_us, deadline_us);

@@ -6,10 +6,17 @@
 // presents, so a game's busy waits cost a sleep each frame of the display and no spinning.
 // When the program only polls for input, the host blocks on the window's events until
 // something happens or the next deadline is due, so idle screens cost nothing.
+//
+// Watching a recording, the PC takes its input from the journal player alone: the desktop's
+// pointer and keys do not reach it (Esc ends the replay), the host sleeps through each
+// recorded wait for input to the moment it ended, and until the recording's mark (where the
+// record key was pressed) the run goes as fast as it can, unseen and unheard.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "host/sdl/audio_output.h"
 #include "host/sdl/command_line.h"
@@ -18,6 +25,8 @@
 #include "host/sdl/real_time.h"
 #include "host/sdl/window.h"
 #include "pc/host_port.h"
+#include "pc/journal_player.h"
+#include "pc/recorder.h"
 
 namespace host::sdl {
 
@@ -26,6 +35,12 @@ public:
     // Opens the window; without a display says so on `log` and returns null. The sound
     // device is opened once the first picture is up; without one the program plays silently.
     static std::unique_ptr<SdlHost> open(const Options& options, std::ostream& log);
+
+    using GameState = std::function<std::string()>;
+    // The run's journal, which the record key writes to a new file; `gameState` for its trailer.
+    void keepJournal(pc::Recorder& recorder, GameState gameState);
+    // Plays `player`'s recording, with its calendar. Before the PC is made.
+    void replay(pc::JournalPlayer& player);
 
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
     uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
@@ -41,6 +56,12 @@ private:
     // Handles the events that are waiting, up to one that the program must see first.
     void handleWaiting(pc::Machine& machine, uint64_t now_us);
     void present(const pc::Machine& machine);
+    bool handleReplay(const SDL_Event& event, pc::Machine& machine);
+    void windowKey(WindowKey key, pc::Machine& machine);
+    void toggleRecording(pc::Machine& machine);
+    uint64_t idleInReplay(pc::Machine& machine, uint64_t now_us);
+    // Before the mark of a recording begun mid-run: no waiting, presenting or sound.
+    bool catchingUp(uint64_t now_us) const;
     uint64_t presentPeriod_us() const;
 
     Options options_;
@@ -55,6 +76,10 @@ private:
     bool audioTried_ = false;
     int refreshHz_ = 60;
     uint64_t nextPresent_us_ = 0;
+    pc::Recorder* recorder_ = nullptr;
+    GameState gameState_;
+    bool keyRecording_ = false;
+    pc::JournalPlayer* player_ = nullptr;
 };
 
 }  // namespace host::sdl
