@@ -98,8 +98,8 @@ struct Journal {
         if (!player) return status;
         const std::string why = verify ? player->verify(machine, status, state) : player->failure();
         if (!why.empty()) {
-            std::cerr << "tangleroo: the replay of '" << replayPath << "' " << (verify ? "does not verify: " : "stopped: ")
-                      << why << "\n";
+            std::cerr << "tangleroo: the replay of '" << replayPath << "' "
+                      << (verify ? "does not verify: " : "stopped: ") << why << "\n";
             return 1;
         }
         return verify ? 0 : status;

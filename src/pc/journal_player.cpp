@@ -8,8 +8,8 @@
 
 namespace pc {
 
-using recording::Entry;
 using recording::Ending;
+using recording::Entry;
 
 std::string formatPcTime(uint64_t us)
 {
@@ -21,7 +21,8 @@ std::string formatPcTime(uint64_t us)
 JournalPlayer::JournalPlayer(recording::Recording recording) : recording_(std::move(recording))
 {
     std::vector<Entry>& entries = recording_.entries;
-    const auto mark = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.kind == Entry::Kind::Mark; });
+    const auto mark =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.kind == Entry::Kind::Mark; });
     if (mark != entries.end()) markUs_ = mark->timeUs;
     std::erase_if(entries, [](const Entry& e) { return e.kind == Entry::Kind::Mark; });
     if (!entries.empty()) {
@@ -133,7 +134,8 @@ std::string JournalPlayer::verify(const Machine& machine, int status, std::strin
 {
     if (!failure_.empty()) return failure_;
     const std::optional<recording::Trailer>& trailer = recording_.trailer;
-    if (!trailer) return "the recording has no trailer (it was cut short, as a crash leaves it), so it cannot be verified";
+    if (!trailer)
+        return "the recording has no trailer (it was cut short, as a crash leaves it), so it cannot be verified";
     const uint64_t endUs = machine.nowUs();
     if (next_ < recording_.entries.size()) {
         return "the replay ended at PC time " + formatPcTime(endUs) + " before the recorded input at " +

@@ -130,9 +130,7 @@ void Machine::deliver(const InputEvent& event)
     case InputEvent::Kind::Motion: moveMouse(event.a, event.b); break;
     case InputEvent::Kind::Point: pointMouseAt(event.a, event.b); break;
     case InputEvent::Kind::Button: setMouseButton(event.a, event.b != 0); break;
-    case InputEvent::Kind::Key:
-        pressKey(KeyPress{static_cast<uint8_t>(event.a), static_cast<uint8_t>(event.b)});
-        break;
+    case InputEvent::Kind::Key: pressKey(KeyPress{static_cast<uint8_t>(event.a), static_cast<uint8_t>(event.b)}); break;
     }
 }
 

@@ -121,8 +121,7 @@ bool Recorder::endFile(const recording::Trailer& trailer, std::string& error)
 
 bool Recorder::stopFile(const Machine& machine, std::string_view gameState, std::string& error)
 {
-    const recording::Ending ending =
-        idle_ ? recording::Ending::ClosedWhileIdle : recording::Ending::ClosedAtDeadline;
+    const recording::Ending ending = idle_ ? recording::Ending::ClosedWhileIdle : recording::Ending::ClosedAtDeadline;
     return endFile({idle_ ? idleSinceUs_ : machine.nowUs(), ending, 0, stateHash(machine, gameState)}, error);
 }
 

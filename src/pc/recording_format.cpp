@@ -33,10 +33,7 @@ size_t putVarint(uint64_t value, uint8_t* out)
     return n;
 }
 
-uint64_t zigzag(int64_t value)
-{
-    return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
-}
+uint64_t zigzag(int64_t value) { return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63); }
 
 int64_t unzigzag(uint64_t value) { return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1); }
 
@@ -250,7 +247,8 @@ void appendHeader(std::vector<uint8_t>& out, const Header& header)
     out.push_back(static_cast<uint8_t>((header.mouseInstalled ? kFlagMouse : 0) | (hasFile ? kFlagHighScoreFile : 0)));
     const size_t size = hasFile ? std::min(header.highScoreFile->size(), kLargestHighScoreFile) : 0;
     putLittle(out, size, 4);
-    if (hasFile) out.insert(out.end(), header.highScoreFile->begin(), header.highScoreFile->begin() + static_cast<long>(size));
+    if (hasFile)
+        out.insert(out.end(), header.highScoreFile->begin(), header.highScoreFile->begin() + static_cast<long>(size));
 }
 
 size_t EntryEncoder::encodeTime(uint64_t timeUs, uint8_t kind, uint8_t* out)

@@ -51,9 +51,9 @@ struct Entry {
 };
 
 enum class Ending : uint8_t {
-    ProgramEnded = 0,     // the program ended by itself, with `status`
-    ClosedAtDeadline = 1, // the host closed it at a deadline (the window closed, the script ran out)
-    ClosedWhileIdle = 2,  // the host closed it while it waited for input
+    ProgramEnded = 0,      // the program ended by itself, with `status`
+    ClosedAtDeadline = 1,  // the host closed it at a deadline (the window closed, the script ran out)
+    ClosedWhileIdle = 2,   // the host closed it while it waited for input
 };
 
 struct Trailer {

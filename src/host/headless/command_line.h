@@ -12,7 +12,7 @@
 namespace host::headless {
 
 struct Options {
-    std::string scriptPath;  // empty: none (a replay alone)
+    std::string scriptPath;            // empty: none (a replay alone)
     int64_t epochSeconds = 946728000;  // 1 January 2000, 12:00
     bool mouseInstalled = true;
     std::string soundLogPath;  // empty: no sound log

@@ -124,9 +124,10 @@ uint64_t HeadlessHost::nextDeadline(uint64_t now_us) const
 uint64_t HeadlessHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us)
 {
     if (player_ != nullptr) {
-        // The script's moments inside the recorded wait see the PC as it waits.
+        // The script's moments inside the recorded wait, and at its end before the inputs
+        // that end it, see the PC as it waits.
         const uint64_t resume = player_->idleEndUs(now_us);
-        while (waitUntilUs_ < resume) {
+        while (waitUntilUs_ <= resume && waitUntilUs_ > now_us) {
             if (waitUntilUs_ >= endUs_) throw pc::ProgramExit{0};
             runScript(machine, waitUntilUs_);
         }

@@ -94,8 +94,8 @@ public:
         if (w.empty()) return {};
         const std::string_view name = w[0];
         if (name == "replay") return replay(w);
-        const bool input = name == "type" || name == "move" || name == "nudge" || name == "click" ||
-                           name == "press" || name == "release" || name == "key";
+        const bool input = name == "type" || name == "move" || name == "nudge" || name == "click" || name == "press" ||
+                           name == "release" || name == "key";
         if (input && has(Command::Kind::Replay)) {
             return std::string(name) + " after replay: the recording gives the input";
         }

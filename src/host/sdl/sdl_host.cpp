@@ -161,9 +161,7 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-        windowKey(keys_.handle(event, machine, now_us), machine);
-        break;
+    case SDL_TEXTINPUT: windowKey(keys_.handle(event, machine, now_us), machine); break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return pointer_.handle(event, machine, window_->geometry());
@@ -230,7 +228,8 @@ uint64_t SdlHost::idleInReplay(pc::Machine& machine, uint64_t now_us)
         present(machine);
         for (;;) {
             handleWaiting(machine, now_us);
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(resume) - RealTime::Clock::now());
+            const auto wait =
+                std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(resume) - RealTime::Clock::now());
             if (wait.count() <= 0) break;
             if ((SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) != 0) {
                 realTime_.waitFor(resume);
