@@ -78,7 +78,7 @@ struct Journal {
     {
         recorder = std::make_unique<pc::Recorder>(start, keepInMemory);
         std::string error;
-        if (!path.empty() && !recorder->startFile(path, false, error)) {
+        if (!path.empty() && !recorder->startFile(pc::Recorder::File::CommandLine, path, false, error)) {
             std::cerr << "tangleroo: cannot write the recording '" << path << "': " << error << "\n";
             return false;
         }
@@ -91,7 +91,7 @@ struct Journal {
     {
         std::string error;
         const std::string state = tangleroo::gameStateJson();
-        if (recorder && !recorder->finishFile(machine, status, state, error)) {
+        if (recorder && !recorder->finishFiles(machine, status, state, error)) {
             std::cerr << "tangleroo: cannot write the recording: " << error << "\n";
             status = 2;
         }

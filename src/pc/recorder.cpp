@@ -31,10 +31,12 @@ Recorder::Recorder(const recording::Header& header, bool keepInMemory) : keepInM
 
 Recorder::~Recorder()
 {
-    if (file_ != nullptr) std::fclose(file_);
+    for (std::FILE* file : files_) {
+        if (file != nullptr) std::fclose(file);
+    }
 }
 
-bool Recorder::startFile(const std::string& path, bool fresh, std::string& error)
+bool Recorder::startFile(File which, const std::string& path, bool fresh, std::string& error)
 {
     error.clear();
     std::FILE* file = std::fopen(path.c_str(), fresh ? "wbx" : "wb");
@@ -49,16 +51,18 @@ bool Recorder::startFile(const std::string& path, bool fresh, std::string& error
         std::remove(path.c_str());
         return false;
     }
-    file_ = file;
-    writeFailed_ = false;
+    files_[index(which)] = file;
+    writeFailed_[index(which)] = false;
     return true;
 }
 
 void Recorder::write(const uint8_t* bytes, size_t size)
 {
     if (keepInMemory_) memory_.insert(memory_.end(), bytes, bytes + size);
-    if (file_ == nullptr || writeFailed_) return;
-    if (std::fwrite(bytes, 1, size, file_) != size || std::fflush(file_) != 0) writeFailed_ = true;
+    for (size_t i = 0; i < 2; ++i) {
+        if (files_[i] == nullptr || writeFailed_[i]) continue;
+        if (std::fwrite(bytes, 1, size, files_[i]) != size || std::fflush(files_[i]) != 0) writeFailed_[i] = true;
+    }
 }
 
 void Recorder::emit(const recording::Entry& entry)
@@ -67,14 +71,26 @@ void Recorder::emit(const recording::Entry& entry)
     write(bytes, encoder_.encode(entry, bytes));
 }
 
-void Recorder::mark(uint64_t nowUs)
+void Recorder::mark()
 {
     // Inside a wait for input the mark follows the wait's own entry, at its end.
     if (idle_) {
         markAfterIdle_ = true;
         return;
     }
-    emit({recording::Entry::Kind::Mark, nowUs, 0, {}});
+    writeMark();
+}
+
+void Recorder::writeMark()
+{
+    // Only the record key's file: the journal in memory and the other file go on without it.
+    std::FILE* file = files_[index(File::RecordKey)];
+    uint8_t bytes[recording::kLongestEntryBytes];
+    const size_t size = recording::EntryEncoder::encodeMark(bytes);
+    if (file != nullptr && !writeFailed_[index(File::RecordKey)] &&
+        (std::fwrite(bytes, 1, size, file) != size || std::fflush(file) != 0)) {
+        writeFailed_[index(File::RecordKey)] = true;
+    }
 }
 
 void Recorder::input(uint64_t timeUs, const InputEvent& event)
@@ -97,38 +113,50 @@ void Recorder::idleEnds(uint64_t resumeUs)
 {
     idle_ = false;
     emit({recording::Entry::Kind::Idle, idleSinceUs_, resumeUs, {}});
-    if (markAfterIdle_) emit({recording::Entry::Kind::Mark, resumeUs, 0, {}});
-    markAfterIdle_ = false;
     for (const InputEvent& event : idleInputs_) emit({recording::Entry::Kind::Input, resumeUs, 0, event});
+    if (markAfterIdle_) writeMark();
+    markAfterIdle_ = false;
     idleInputs_.clear();
 }
 
-bool Recorder::endFile(const recording::Trailer& trailer, std::string& error)
+bool Recorder::endFile(size_t which, const recording::Trailer& trailer, std::string& error)
 {
-    error.clear();
-    if (file_ == nullptr) return true;
+    std::FILE*& file = files_[which];
+    if (file == nullptr) return true;
     recording::EntryEncoder encoder = encoder_;
     uint8_t bytes[recording::kLongestEntryBytes];
     const size_t size = encoder.encodeTrailer(trailer, bytes);
-    bool written = !writeFailed_ && std::fwrite(bytes, 1, size, file_) == size && std::fflush(file_) == 0 &&
-                   ::fsync(::fileno(file_)) == 0;
-    if (!written) error = writeFailed_ ? "a write failed (is the disk full?)" : std::strerror(errno);
-    written = std::fclose(file_) == 0 && written;
+    bool written = !writeFailed_[which] && std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0 &&
+                   ::fsync(::fileno(file)) == 0;
+    if (!written) error = writeFailed_[which] ? "a write failed (is the disk full?)" : std::strerror(errno);
+    written = std::fclose(file) == 0 && written;
     if (!written && error.empty()) error = std::strerror(errno);
-    file_ = nullptr;
+    file = nullptr;
     return written;
 }
 
-bool Recorder::stopFile(const Machine& machine, std::string_view gameState, std::string& error)
+recording::Trailer Recorder::trailerNow(const Machine& machine, std::string_view gameState) const
 {
     const recording::Ending ending = idle_ ? recording::Ending::ClosedWhileIdle : recording::Ending::ClosedAtDeadline;
-    return endFile({idle_ ? idleSinceUs_ : machine.nowUs(), ending, 0, stateHash(machine, gameState)}, error);
+    return {idle_ ? idleSinceUs_ : machine.nowUs(), ending, 0, stateHash(machine, gameState)};
 }
 
-bool Recorder::finishFile(const Machine& machine, int status, std::string_view gameState, std::string& error)
+bool Recorder::stopFile(File which, const Machine& machine, std::string_view gameState, std::string& error)
 {
-    if (machine.endedByHost()) return stopFile(machine, gameState, error);
-    return endFile({machine.nowUs(), recording::Ending::ProgramEnded, status, stateHash(machine, gameState)}, error);
+    error.clear();
+    return endFile(index(which), trailerNow(machine, gameState), error);
+}
+
+bool Recorder::finishFiles(const Machine& machine, int status, std::string_view gameState, std::string& error)
+{
+    error.clear();
+    const recording::Trailer trailer = machine.endedByHost()
+                                           ? trailerNow(machine, gameState)
+                                           : recording::Trailer{machine.nowUs(), recording::Ending::ProgramEnded,
+                                                                status, stateHash(machine, gameState)};
+    bool written = true;
+    for (size_t i = 0; i < 2; ++i) written = endFile(i, trailer, error) && written;
+    return written;
 }
 
 }  // namespace pc

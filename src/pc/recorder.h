@@ -28,16 +28,20 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
+    // A recording may go to two files at once: the one the command line names, written from
+    // the start, and the one the record key starts and stops.
+    enum class File { CommandLine, RecordKey };
+
     // Starts the file at `path` with the journal so far. With `fresh`, a file of that name
     // must not exist yet (false then, with `error` empty). Otherwise false with the reason.
-    bool startFile(const std::string& path, bool fresh, std::string& error);
-    bool writingFile() const { return file_ != nullptr; }
-    // Marks the present moment (the record key) in what follows.
-    void mark(uint64_t nowUs);
+    bool startFile(File which, const std::string& path, bool fresh, std::string& error);
+    bool writingFile(File which) const { return files_[index(which)] != nullptr; }
+    // Marks the present moment in the record key's file.
+    void mark();
     // Ends the file mid-run, as if the program had been closed now.
-    bool stopFile(const Machine& machine, std::string_view gameState, std::string& error);
-    // Ends the file once the program has ended with `status`.
-    bool finishFile(const Machine& machine, int status, std::string_view gameState, std::string& error);
+    bool stopFile(File which, const Machine& machine, std::string_view gameState, std::string& error);
+    // Ends the files once the program has ended with `status`.
+    bool finishFiles(const Machine& machine, int status, std::string_view gameState, std::string& error);
 
     void input(uint64_t timeUs, const InputEvent& event) override;
     void idleBegins(uint64_t timeUs) override;
@@ -45,14 +49,17 @@ public:
 
 private:
     void emit(const recording::Entry& entry);
+    void writeMark();
     void write(const uint8_t* bytes, size_t size);
-    bool endFile(const recording::Trailer& trailer, std::string& error);
+    bool endFile(size_t which, const recording::Trailer& trailer, std::string& error);
+    recording::Trailer trailerNow(const Machine& machine, std::string_view gameState) const;
+    static size_t index(File which) { return which == File::CommandLine ? 0 : 1; }
 
     bool keepInMemory_ = false;
     std::vector<uint8_t> header_;
     std::vector<uint8_t> memory_;
-    std::FILE* file_ = nullptr;
-    bool writeFailed_ = false;
+    std::FILE* files_[2] = {nullptr, nullptr};
+    bool writeFailed_[2] = {false, false};
     recording::EntryEncoder encoder_;
     bool idle_ = false;
     uint64_t idleSinceUs_ = 0;

@@ -208,7 +208,10 @@ ParsedRecording parseRecording(std::span<const uint8_t> bytes)
             entry.resumeUs = timeUs;
             break;
         }
-        case kTagMark: entry.kind = Entry::Kind::Mark; break;
+        case kTagMark:
+            if (delta != 0) in.fail("a mark with a time of its own");
+            entry.kind = Entry::Kind::Mark;
+            break;
         case kTagTrailer: {
             in.setPart("the trailer");
             Trailer trailer;
@@ -267,7 +270,7 @@ size_t EntryEncoder::encode(const Entry& entry, uint8_t* out)
         n += putVarint(entry.resumeUs - entry.timeUs, out + n);
         lastUs_ = entry.resumeUs;
         return n;
-    case Entry::Kind::Mark: return encodeTime(entry.timeUs, kTagMark, out);
+    case Entry::Kind::Mark: return encodeMark(out);
     case Entry::Kind::Input: break;
     }
     const InputEvent& event = entry.event;
@@ -291,6 +294,8 @@ size_t EntryEncoder::encode(const Entry& entry, uint8_t* out)
     }
     return n;
 }
+
+size_t EntryEncoder::encodeMark(uint8_t* out) { return putVarint(kTagMark, out); }
 
 size_t EntryEncoder::encodeTrailer(const Trailer& trailer, uint8_t* out)
 {

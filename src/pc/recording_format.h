@@ -40,7 +40,9 @@ struct Entry {
     enum class Kind : uint8_t {
         Input,  // `event`, taken at `timeUs`
         Idle,   // a wait for input began at `timeUs` and went on at `resumeUs`
-        Mark,   // where the player asked for the recording: a replay in the window shows it from here
+        // Where the player asked for the recording: a replay in the window shows it from here.
+        // It takes the time of the entry before it and leaves the times after it alone.
+        Mark,
     };
     Kind kind = Kind::Input;
     uint64_t timeUs = 0;
@@ -88,6 +90,8 @@ public:
     // The bytes of `entry` into `out` (at least kLongestEntryBytes); returns how many.
     size_t encode(const Entry& entry, uint8_t* out);
     size_t encodeTrailer(const Trailer& trailer, uint8_t* out);
+    // A mark is the same wherever it stands, and changes no encoder's time.
+    static size_t encodeMark(uint8_t* out);
     uint64_t lastUs() const { return lastUs_; }
 
 private:

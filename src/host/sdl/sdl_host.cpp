@@ -67,25 +67,20 @@ void SdlHost::toggleRecording(pc::Machine& machine)
 {
     if (recorder_ == nullptr) return;
     std::string error;
-    if (keyRecording_) {
-        keyRecording_ = false;
-        if (recorder_->stopFile(machine, gameState_ ? gameState_() : std::string("{}"), error)) {
+    using File = pc::Recorder::File;
+    if (recorder_->writingFile(File::RecordKey)) {
+        if (recorder_->stopFile(File::RecordKey, machine, gameState_ ? gameState_() : std::string("{}"), error)) {
             log_ << "tangleroo: recording saved\n";
         } else {
             log_ << "tangleroo: the recording could not be saved: " << error << "\n";
         }
         return;
     }
-    if (recorder_->writingFile()) {
-        log_ << "tangleroo: already recording to " << options_.recordPath << "\n";
-        return;
-    }
     for (int number = 1; number <= kMostRecordings; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "tangleroo-%04d.demo", number);
-        if (recorder_->startFile(name, true, error)) {
-            keyRecording_ = true;
-            recorder_->mark(machine.nowUs());
+        if (recorder_->startFile(File::RecordKey, name, true, error)) {
+            recorder_->mark();
             log_ << "tangleroo: recording to " << name << "\n";
             return;
         }

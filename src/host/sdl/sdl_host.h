@@ -78,7 +78,6 @@ private:
     uint64_t nextPresent_us_ = 0;
     pc::Recorder* recorder_ = nullptr;
     GameState gameState_;
-    bool keyRecording_ = false;
     pc::JournalPlayer* player_ = nullptr;
 };
 
