@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/sdl/x_session.h"
 #include "pc/recording_format.h"
@@ -28,9 +29,14 @@ using testing::runTangleroo;
 using testing::XSession;
 namespace fs = std::filesystem;
 
-// The program in the window, in `directory`, on `display`.
-pid_t startWindow(const fs::path& directory, const std::string& display)
+// The program in the window with `args`, in `directory`, on `display`.
+pid_t startWindow(const fs::path& directory, const std::string& display, const std::vector<std::string>& args)
 {
+    std::vector<std::string> argv = {TANGLEROO_EXECUTABLE, "--scale", "2", "--mute"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(directory.c_str()) != 0) _exit(127);
@@ -39,8 +45,7 @@ pid_t startWindow(const fs::path& directory, const std::string& display)
         const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-        execl(TANGLEROO_EXECUTABLE, TANGLEROO_EXECUTABLE, "--record", "window.demo", "--scale", "2", "--mute",
-              static_cast<char*>(nullptr));
+        execv(pointers[0], pointers.data());
         _exit(127);
     }
     return child;
@@ -70,7 +75,7 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
     XSession x;
     const fs::path directory = testing::makeTemporaryDirectory("tangleroo-window-recording");
     fs::copy_file(TANGLEROO_TITLE_PICTURE, directory / "tangl102.pic");
-    const pid_t child = startWindow(directory, x.displayName());
+    const pid_t child = startWindow(directory, x.displayName(), {"--record", "window.demo"});
     const auto window = x.findWindow("Tangleroo", 10s);
     ASSERT_NE(window, 0u) << readFile(directory / "err.txt");
     x.focus(window);
@@ -118,6 +123,12 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
     const auto end = nlohmann::json::parse(readFile(directory / "end.json"));
     EXPECT_LT(end["game"]["playersLeft"].get<int>(), 8);
     EXPECT_EQ(end["game"]["lifeRunning"], 0);
+
+    // Watched in the window, fast: unseen up to the mark, then to the recording's end, where
+    // the window closes by itself.
+    const pid_t watch =
+        startWindow(directory, x.displayName(), {"--replay", "tangleroo-0001.demo", "--replay-speed", "8"});
+    EXPECT_EQ(waitForExit(watch, 30s), 0) << readFile(directory / "err.txt");
     fs::remove_all(directory);
 }
 
