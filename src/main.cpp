@@ -37,7 +37,7 @@ void showTextScreen(const pc::Machine& machine)
 
 // What a run's journal needs besides the host: the replayed recording and its files, and the
 // recorder.
-struct Journal {
+struct RunJournal {
     std::optional<pc::JournalPlayer> player;
     std::string replayPath;
     pc::MemoryFiles files;
@@ -116,7 +116,7 @@ int runHeadless(const std::vector<std::string>& args)
     const host::headless::Options& options = *commandLine.options;
     auto host = host::headless::HeadlessHost::open(options, tangleroo::gameStateJson, std::cerr);
     if (!host) return 2;
-    Journal journal;
+    RunJournal journal;
     const std::string replayPath = options.replayPath.empty() ? host->scriptReplayPath() : options.replayPath;
     if (!replayPath.empty()) {
         if (options.setsPc) {
@@ -148,7 +148,7 @@ int runWindowed(const std::vector<std::string>& args)
         return 2;
     }
     const host::sdl::Options& options = *commandLine.options;
-    Journal journal;
+    RunJournal journal;
     if (!options.replayPath.empty() && !journal.loadReplay(options.replayPath)) return 2;
     auto host = host::sdl::SdlHost::open(options, std::cerr);
     if (!host) return 1;
