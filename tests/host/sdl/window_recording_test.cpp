@@ -42,6 +42,11 @@ pid_t startWindow(const fs::path& directory, const std::string& display, const s
         if (chdir(directory.c_str()) != 0) _exit(127);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The desktop's message bus, which SDL opens, keeps a buffer to the end; in the
+        // sanitizer build that is not the program's leak.
+        const fs::path suppressions = directory / "leaks.supp";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions.string()).c_str(), 1);
         const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
