@@ -7,7 +7,7 @@
 JOBS ?= $(shell nproc)
 
 PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev
-TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev
+TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev clang-format
 
 PLAY_BUILD := build/play
 TEST_BUILD := build/test

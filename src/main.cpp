@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "dump/state_dump.h"
 #include "host/common/recording_file.h"
 #include "host/headless/command_line.h"
 #include "host/headless/headless_host.h"
@@ -23,6 +22,7 @@
 #include "pc/recorder.h"
 #include "pc/text_export.h"
 #include "scores/high_score_file.h"
+#include "shell/game.h"
 #include "shell/program.h"
 
 namespace {
@@ -90,7 +90,7 @@ struct RunJournal {
     int finish(const pc::Machine& machine, int status, bool verify)
     {
         std::string error;
-        const std::string state = tangleroo::gameStateJson();
+        const std::string state = tangleroo::dumpGameState();
         if (recorder && !recorder->finishFiles(machine, status, state, error)) {
             std::cerr << "tangleroo: cannot write the recording: " << error << "\n";
             status = 2;
@@ -114,7 +114,7 @@ int runHeadless(const std::vector<std::string>& args)
         return 2;
     }
     const host::headless::Options& options = *commandLine.options;
-    auto host = host::headless::HeadlessHost::open(options, tangleroo::gameStateJson, std::cerr);
+    auto host = host::headless::HeadlessHost::open(options, tangleroo::dumpGameState, std::cerr);
     if (!host) return 2;
     RunJournal journal;
     const std::string replayPath = options.replayPath.empty() ? host->scriptReplayPath() : options.replayPath;
@@ -160,7 +160,7 @@ int runWindowed(const std::vector<std::string>& args)
                                 options.recordPath)) {
         return 2;
     }
-    host->keepJournal(*journal.recorder, tangleroo::gameStateJson);
+    host->keepJournal(*journal.recorder, tangleroo::dumpGameState);
     const int status = journal.finish(machine, machine.run(tangleroo::gameMain), false);
     showTextScreen(machine);
     return status;

@@ -46,7 +46,7 @@ struct MachineConfig {
 
 class Machine {
 public:
-    explicit Machine(host::Host& host, MachineConfig config = {});
+    explicit Machine(Host& host, MachineConfig config = {});
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
@@ -132,7 +132,7 @@ public:
     bool endedByHost() const { return endedByHost_; }
 
     // From the speaker: tells the host.
-    void speakerChanged(const host::SpeakerState& state);
+    void speakerChanged(const SpeakerState& state);
 
 private:
     // Polls in a row with no other service and no input between them before the PC counts
@@ -154,7 +154,7 @@ private:
             journal_->input(nowUs_, event);
     }
 
-    host::Host* host_ = nullptr;
+    Host* host_ = nullptr;
     Journal* journal_ = nullptr;
     MemoryFiles* memoryFiles_ = nullptr;
     bool endedByHost_ = false;

@@ -26,7 +26,7 @@
 
 namespace host::headless {
 
-class HeadlessHost final : public host::Host {
+class HeadlessHost final : public pc::Host {
 public:
     using GameState = std::function<std::string()>;
 
@@ -41,9 +41,9 @@ public:
     void replay(pc::JournalPlayer& player);
 
     int64_t calendarEpochSeconds() const override { return options_.epochSeconds; }
-    uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
-    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
-    void speakerChanged(uint64_t time_us, const SpeakerState& state) override;
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
     // After the program has ended with `status`: the run's exit status (2 when the sound log
     // could not be written completely).
@@ -59,7 +59,7 @@ private:
     void runScript(pc::Machine& machine, uint64_t atUs);
     void deliverKeys(pc::Machine& machine);
     [[noreturn]] void fail(const Command& command, const std::string& message);
-    uint64_t nextDeadline(uint64_t now_us) const;
+    uint64_t nextDeadline(uint64_t nowUs) const;
 
     Options options_;
     Script script_;

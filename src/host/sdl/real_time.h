@@ -17,30 +17,27 @@ class RealTime {
 public:
     using Clock = std::chrono::steady_clock;
     // Lateness beyond this is forgiven rather than made up.
-    static constexpr int64_t kMaxLag_us = 50000;
+    static constexpr int64_t kMaxLagUs = 50000;
 
     // PC time 0 is due now.
     void start();
     // PC time passes `speed` times as fast as real time (a replay watched faster or slower).
     void setSpeed(double speed) { speed_ = speed; }
 
-    // Sleeps until PC time `pc_us` is due (at once when it is already past).
-    void waitFor(uint64_t pc_us);
+    // Sleeps until PC time `pcUs` is due (at once when it is already past).
+    void waitFor(uint64_t pcUs);
     // The PC time that is due now (before the start: 0).
     uint64_t pcNow() const;
-    Clock::time_point dueAt(uint64_t pc_us) const;
+    Clock::time_point dueAt(uint64_t pcUs) const;
     // Read by the audio callback: the steady-clock nanoseconds at which PC time 0 is due.
-    int64_t anchorNanoseconds() const { return anchor_ns_.load(std::memory_order_acquire); }
+    int64_t anchorNs() const { return anchorNs_.load(std::memory_order_acquire); }
 
-    static int64_t steadyNanoseconds();
+    static int64_t steadyNs();
 
 private:
-    int64_t realNanoseconds(uint64_t pc_us) const
-    {
-        return static_cast<int64_t>(static_cast<double>(pc_us) * 1000.0 / speed_);
-    }
+    int64_t realNs(uint64_t pcUs) const { return static_cast<int64_t>(static_cast<double>(pcUs) * 1000.0 / speed_); }
 
-    std::atomic<int64_t> anchor_ns_{0};
+    std::atomic<int64_t> anchorNs_{0};
     double speed_ = 1.0;
 };
 

@@ -58,9 +58,9 @@ void SdlHost::replay(pc::JournalPlayer& player)
     realTime_.setSpeed(options_.replaySpeed);
 }
 
-bool SdlHost::catchingUp(uint64_t now_us) const
+bool SdlHost::catchingUp(uint64_t nowUs) const
 {
-    return player_ != nullptr && player_->markUs() && now_us < *player_->markUs();
+    return player_ != nullptr && player_->markUs() && nowUs < *player_->markUs();
 }
 
 void SdlHost::toggleRecording(pc::Machine& machine)
@@ -127,16 +127,11 @@ bool SdlHost::handleReplay(const SDL_Event& event, pc::Machine& machine)
     }
 }
 
-uint64_t SdlHost::presentPeriod_us() const { return 1000000 / static_cast<uint64_t>(refreshHz_); }
+uint64_t SdlHost::presentPeriodUs() const { return 1000000 / static_cast<uint64_t>(refreshHz_); }
 
-void SdlHost::present(const pc::Machine& machine)
-{
-    pc::Picture picture = pc::visiblePicture(machine);
-    pc::composeMouseCursor(machine, picture);
-    window_->present(picture);
-}
+void SdlHost::present(const pc::Machine& machine) { window_->present(pc::presentedPicture(machine)); }
 
-bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us)
+bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {
     if (player_ != nullptr) return handleReplay(event, machine);
     switch (event.type) {
@@ -156,7 +151,7 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT: windowKey(keys_.handle(event, machine, now_us), machine); break;
+    case SDL_TEXTINPUT: windowKey(keys_.handle(event, machine, nowUs), machine); break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return pointer_.handle(event, machine, window_->geometry());
@@ -165,38 +160,38 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
     return false;
 }
 
-void SdlHost::handleWaiting(pc::Machine& machine, uint64_t now_us)
+void SdlHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (handle(event, machine, now_us)) {
+        if (handle(event, machine, nowUs)) {
             return;
         }
     }
 }
 
-uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us)
+uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
     if (!started_) {
         started_ = true;
         realTime_.start();
-        nextPresent_us_ = now_us;
+        nextPresentUs_ = nowUs;
     }
-    const bool hurrying = catchingUp(now_us);
-    if (!hurrying) realTime_.waitFor(now_us);
-    handleWaiting(machine, now_us);
+    const bool hurrying = catchingUp(nowUs);
+    if (!hurrying) realTime_.waitFor(nowUs);
+    handleWaiting(machine, nowUs);
     if (player_ != nullptr) {
-        player_->sync(machine, now_us);
+        player_->sync(machine, nowUs);
     } else {
-        keys_.deliverRepeats(machine, now_us);
+        keys_.deliverRepeats(machine, nowUs);
         pointer_.update(machine, window_->handle(), window_->geometry());
     }
 
-    if (now_us >= nextPresent_us_ && !hurrying) {
+    if (nowUs >= nextPresentUs_ && !hurrying) {
         present(machine);
-        nextPresent_us_ += presentPeriod_us();
-        if (nextPresent_us_ <= now_us) {
-            nextPresent_us_ = now_us + presentPeriod_us();
+        nextPresentUs_ += presentPeriodUs();
+        if (nextPresentUs_ <= nowUs) {
+            nextPresentUs_ = nowUs + presentPeriodUs();
         }
         if (!audioTried_) {
             audioTried_ = true;
@@ -206,23 +201,23 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us)
             }
         }
     }
-    uint64_t deadline = nextPresent_us_;
-    if (hurrying) deadline = now_us + presentPeriod_us();
-    if (player_ != nullptr) return player_->deadline(now_us, deadline);
-    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > now_us) {
+    uint64_t deadline = nextPresentUs_;
+    if (hurrying) deadline = nowUs + presentPeriodUs();
+    if (player_ != nullptr) return player_->deadline(nowUs, deadline);
+    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
         deadline = std::min(deadline, *repeat);
     }
     return deadline;
 }
 
-uint64_t SdlHost::idleInReplay(pc::Machine& machine, uint64_t now_us)
+uint64_t SdlHost::idleInReplay(pc::Machine& machine, uint64_t nowUs)
 {
-    const uint64_t resume = player_->idleEndUs(now_us);
-    if (!catchingUp(now_us)) {
+    const uint64_t resume = player_->idleEndUs(nowUs);
+    if (!catchingUp(nowUs)) {
         // Nothing changes while the program waits: the picture shown now stays right.
         present(machine);
         for (;;) {
-            handleWaiting(machine, now_us);
+            handleWaiting(machine, nowUs);
             const auto wait =
                 std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(resume) - RealTime::Clock::now());
             if (wait.count() <= 0) break;
@@ -233,21 +228,21 @@ uint64_t SdlHost::idleInReplay(pc::Machine& machine, uint64_t now_us)
             SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(wait.count(), kLongestEventWaitMs)));
         }
     }
-    return player_->idle(machine, now_us);
+    return player_->idle(machine, nowUs);
 }
 
-uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us)
+uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
-    if (player_ != nullptr) return idleInReplay(machine, now_us);
-    uint64_t until = deadline_us;
+    if (player_ != nullptr) return idleInReplay(machine, nowUs);
+    uint64_t until = deadlineUs;
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
-        until = std::clamp(*repeat, now_us, deadline_us);
+        until = std::clamp(*repeat, nowUs, deadlineUs);
     }
-    const auto resume = [&](uint64_t at_us) {
-        keys_.deliverRepeats(machine, at_us);
-        return at_us;
+    const auto resume = [&](uint64_t atUs) {
+        keys_.deliverRepeats(machine, atUs);
+        return atUs;
     };
-    const auto eventTime = [&] { return std::clamp(realTime_.pcNow(), now_us, until); };
+    const auto eventTime = [&] { return std::clamp(realTime_.pcNow(), nowUs, until); };
 
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
@@ -262,15 +257,15 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_
             return resume(until);
         }
     }
-    const uint64_t at_us = eventTime();
-    handleWaiting(machine, at_us);
-    return resume(at_us);
+    const uint64_t atUs = eventTime();
+    handleWaiting(machine, atUs);
+    return resume(atUs);
 }
 
-void SdlHost::speakerChanged(uint64_t time_us, const SpeakerState& state)
+void SdlHost::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
     if (audio_) {
-        audio_->speakerChanged(time_us, state);
+        audio_->speakerChanged(timeUs, state);
     }
 }
 
