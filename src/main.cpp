@@ -55,6 +55,8 @@ struct RunJournal {
             std::cerr << "tangleroo: the recording '" << path << "' was made by version " << header.programVersion
                       << ", this is " << TANGLEROO_VERSION << "; it may not replay exactly\n";
         }
+        files.keep(tangleroo::kHighScoreFileName);
+        files.keep(tangleroo::kHighScoreTempName);
         if (header.highScoreFile) files.put(tangleroo::kHighScoreFileName, *header.highScoreFile);
         return true;
     }

@@ -1,15 +1,31 @@
-// The DOS file services beside the C library's streams: the standard error handle, the
-// commit of a file's data to the disk, and the game's own files, which during a replay are
-// the PC's files in memory.
+// The DOS file services that the C library does not give, or gives less safely: the
+// standard error handle, the commit of a file's data to the disk, opening a data file that
+// only a regular file can satisfy, and a rename whose directory is committed too. During a
+// replay the program's files are the PC's own in memory (pc/memory_files.h).
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/memory_files.h"
 
 namespace pc {
+
+namespace {
+
+// The PC's files in memory when `name` is one of them.
+MemoryFiles* memoryFilesFor(const char* name)
+{
+    MemoryFiles* files = Machine::current().memoryFiles();
+    return files != nullptr && files->keeps(name) ? files : nullptr;
+}
+
+}  // namespace
 
 void writeStderr(const char* text)
 {
@@ -27,20 +43,53 @@ bool commitFile(std::FILE* file)
 
 std::FILE* openFile(const char* name, const char* mode)
 {
-    MemoryFiles* files = Machine::current().memoryFiles();
+    MemoryFiles* files = memoryFilesFor(name);
     return files != nullptr ? files->open(name, mode) : std::fopen(name, mode);
 }
 
 bool removeFile(const char* name)
 {
-    MemoryFiles* files = Machine::current().memoryFiles();
+    MemoryFiles* files = memoryFilesFor(name);
     return files != nullptr ? files->remove(name) : std::remove(name) == 0;
 }
 
-bool renameFile(const char* from, const char* to)
+std::FILE* openFileForReading(const char* name)
 {
-    MemoryFiles* files = Machine::current().memoryFiles();
-    return files != nullptr ? files->rename(from, to) : std::rename(from, to) == 0;
+    if (MemoryFiles* files = memoryFilesFor(name)) return files->open(name, "rb");
+    // Non-blocking only for the open, so that a FIFO cannot hold it.
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    const int statError = ::fstat(fd, &status) == 0 ? 0 : errno;
+    if (statError != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        errno = statError != 0 ? statError : ENOENT;
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    std::FILE* file = nullptr;
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+int renameFile(const char* from, const char* to)
+{
+    if (MemoryFiles* files = memoryFilesFor(to)) return files->rename(from, to) ? 0 : errno;
+    if (std::rename(from, to) != 0) return errno;
+    std::filesystem::path directory = std::filesystem::path(to).parent_path();
+    if (directory.empty()) directory = ".";
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    // Some file systems cannot commit a directory on its own (EINVAL); on those the rename
+    // is as safe as they make it.
+    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 }  // namespace pc
