@@ -23,7 +23,9 @@ namespace pc {
 
 // ---- DOS files -------------------------------------------------------------------------
 // The game's files by their DOS names, case-blind, in the places the machine was given (see
-// pc/file_places.h); the streams are the C library's. None of these costs PC time.
+// pc/file_places.h); the streams are the C library's. None of these costs PC time. While the
+// PC holds its files in memory (a replay), these reach those files, and the disk is not
+// touched.
 // fopen and remove on DOS names.
 std::FILE* openFile(const char* name, const char* mode);
 bool removeFile(const char* name);

@@ -1,6 +1,7 @@
 // The DOS file services: names mapped to the machine's places, opening a data file that only
 // a regular file can satisfy, a rename whose directory is committed too, the standard error
-// handle and the commit of a file's data to the disk.
+// handle and the commit of a file's data to the disk. During a replay the program's files are
+// the PC's own in memory (pc/memory_files.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/memory_files.h"
 
 namespace pc {
 
@@ -29,17 +31,30 @@ std::filesystem::path hostPath(const char* name, FileAccess access)
     return resolveDosName(Machine::current().files(), name, access);
 }
 
+// The PC's files in memory when `name` is one of them.
+MemoryFiles* memoryFilesFor(const char* name)
+{
+    MemoryFiles* files = Machine::current().memoryFiles();
+    return files != nullptr && files->keeps(name) ? files : nullptr;
+}
+
 }  // namespace
 
 std::FILE* openFile(const char* name, const char* mode)
 {
+    if (MemoryFiles* files = memoryFilesFor(name)) return files->open(name, mode);
     return std::fopen(hostPath(name, accessFor(mode)).c_str(), mode);
 }
 
-bool removeFile(const char* name) { return std::remove(hostPath(name, FileAccess::Write).c_str()) == 0; }
+bool removeFile(const char* name)
+{
+    if (MemoryFiles* files = memoryFilesFor(name)) return files->remove(name);
+    return std::remove(hostPath(name, FileAccess::Write).c_str()) == 0;
+}
 
 std::FILE* openFileForReading(const char* name)
 {
+    if (MemoryFiles* files = memoryFilesFor(name)) return files->open(name, "rb");
     // Non-blocking only for the open, so that a FIFO cannot hold it.
     const int fd = ::open(hostPath(name, FileAccess::Read).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -63,6 +78,7 @@ std::FILE* openFileForReading(const char* name)
 
 int renameFile(const char* from, const char* to)
 {
+    if (MemoryFiles* files = memoryFilesFor(to)) return files->rename(from, to) ? 0 : errno;
     const std::filesystem::path target = hostPath(to, FileAccess::Write);
     if (std::rename(hostPath(from, FileAccess::Write).c_str(), target.c_str()) != 0) return errno;
     std::filesystem::path directory = target.parent_path();
@@ -85,6 +101,12 @@ void writeStderr(const char* text)
 
 bool standardErrorLineOpen() { return stderrLineOpen; }
 
-bool commitFile(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
+bool commitFile(std::FILE* file)
+{
+    if (std::fflush(file) != 0) return false;
+    // A stream with no descriptor is one of the PC's files in memory: flushed, it is whole.
+    const int descriptor = ::fileno(file);
+    return descriptor < 0 || ::fsync(descriptor) == 0;
+}
 
 }  // namespace pc

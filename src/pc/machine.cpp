@@ -34,6 +34,7 @@ int Machine::run(const std::function<int()>& program)
         ~Current() { current_ = previous; }
         Machine* previous;
     } scope(this);
+    endedByHost_ = false;
     try {
         reachDeadline();
         return program();
@@ -45,7 +46,12 @@ int Machine::run(const std::function<int()>& program)
 void Machine::reachDeadline()
 {
     if (host_ == nullptr) return;
-    deadlineUs_ = std::max(host_->sync(*this, nowUs_), nowUs_ + 1);
+    try {
+        deadlineUs_ = std::max(host_->sync(*this, nowUs_), nowUs_ + 1);
+    } catch (const ProgramExit&) {
+        endedByHost_ = true;
+        throw;
+    }
 }
 
 void Machine::advance(uint64_t us)
@@ -75,7 +81,15 @@ void Machine::inputPoll()
 void Machine::waitForInput()
 {
     if (host_ == nullptr) throw ProgramExit{0};
-    const uint64_t resume = std::clamp(host_->idle(*this, nowUs_, deadlineUs_), nowUs_, deadlineUs_);
+    if (journal_ != nullptr) journal_->idleBegins(nowUs_);
+    uint64_t resume = 0;
+    try {
+        resume = std::clamp(host_->idle(*this, nowUs_, deadlineUs_), nowUs_, deadlineUs_);
+    } catch (const ProgramExit&) {
+        endedByHost_ = true;
+        throw;
+    }
+    if (journal_ != nullptr) journal_->idleEnds(resume);
     nowUs_ = resume;
     if (nowUs_ == deadlineUs_) reachDeadline();
 }
@@ -90,26 +104,36 @@ int64_t Machine::calendarSeconds() const { return epochSeconds_ + static_cast<in
 
 bool Machine::pressKey(KeyPress key)
 {
-    noteInput();
+    noteInput({InputEvent::Kind::Key, key.code, key.scan});
     return keyboard_.press(key);
 }
 
 void Machine::moveMouse(int dxMickeys, int dyMickeys)
 {
-    noteInput();
+    noteInput({InputEvent::Kind::Motion, dxMickeys, dyMickeys});
     mouse_.motion(dxMickeys, dyMickeys);
 }
 
 void Machine::pointMouseAt(int x, int y)
 {
-    noteInput();
+    noteInput({InputEvent::Kind::Point, x, y});
     mouse_.pointAt(x, y);
 }
 
 void Machine::setMouseButton(int button, bool down)
 {
-    noteInput();
+    noteInput({InputEvent::Kind::Button, button, down ? 1 : 0});
     mouse_.button(button, down);
+}
+
+void Machine::deliver(const InputEvent& event)
+{
+    switch (event.kind) {
+    case InputEvent::Kind::Motion: moveMouse(event.a, event.b); break;
+    case InputEvent::Kind::Point: pointMouseAt(event.a, event.b); break;
+    case InputEvent::Kind::Button: setMouseButton(event.a, event.b != 0); break;
+    case InputEvent::Kind::Key: pressKey(KeyPress{static_cast<uint8_t>(event.a), static_cast<uint8_t>(event.b)}); break;
+    }
 }
 
 void Machine::speakerChanged(const SpeakerState& state)

@@ -25,12 +25,16 @@
 #include "pc/console.h"
 #include "pc/file_places.h"
 #include "pc/host_port.h"
+#include "pc/input_event.h"
+#include "pc/journal.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/speaker.h"
 #include "pc/video.h"
 
 namespace pc {
+
+class MemoryFiles;
 
 // Thrown to end the program (pc::exitProgram, or the host closing it); carries the status.
 struct ProgramExit {
@@ -118,6 +122,17 @@ public:
     void moveMouse(int dxMickeys, int dyMickeys);
     void pointMouseAt(int x, int y);
     void setMouseButton(int button, bool down);
+    // Any of the four above.
+    void deliver(const InputEvent& event);
+
+    // Tells `journal` (or, given null, no one any longer) of every input and wait for input.
+    void setJournal(Journal* journal) { journal_ = journal; }
+    // The PC's files in memory, which the DOS file services use instead of the disk while set.
+    void useMemoryFiles(MemoryFiles* files) { memoryFiles_ = files; }
+    MemoryFiles* memoryFiles() const { return memoryFiles_; }
+    // Whether the program was ended by the host (closing it from sync or idle) rather than by
+    // itself; valid once run() has returned.
+    bool endedByHost() const { return endedByHost_; }
 
     // From the speaker: tells the host.
     void speakerChanged(const SpeakerState& state);
@@ -135,9 +150,17 @@ private:
 
     Machine();
     void reachDeadline();
-    void noteInput() { ++inputSerial_; }
+    void noteInput(const InputEvent& event)
+    {
+        ++inputSerial_;
+        if (journal_ != nullptr) [[unlikely]]
+            journal_->input(nowUs_, event);
+    }
 
     Host* host_ = nullptr;
+    Journal* journal_ = nullptr;
+    MemoryFiles* memoryFiles_ = nullptr;
+    bool endedByHost_ = false;
     int64_t epochSeconds_ = 0;
     uint64_t nowUs_ = 0;
     uint64_t deadlineUs_ = std::numeric_limits<uint64_t>::max();

@@ -84,6 +84,20 @@ fs::path fixture(const std::string& relative)
     return fs::path(TANGLEROO_SOURCE_DIR) / "tests" / "scenarios" / relative;
 }
 
+ProgramRun runTangleroo(const std::vector<std::string>& args, const fs::path& directory)
+{
+    const fs::path root = makeTemporaryDirectory("tangleroo-program");
+    std::vector<std::string> argv = {TANGLEROO_EXECUTABLE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProgramRun run;
+    run.exitStatus = runProgram(argv, directory, root / "stdout", root / "stderr");
+    run.stdoutText = readWhole(root / "stdout");
+    run.stderrText = readWhole(root / "stderr");
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return run;
+}
+
 ScenarioRun runScenario(const std::string& script, const ScenarioOptions& options)
 {
     ScenarioRun run;

@@ -46,6 +46,15 @@ namespace tangleroo::testing {
 // A file under tests/scenarios/ of the source tree.
 std::filesystem::path fixture(const std::string& relative);
 
+// The built program run with `args` (after its own name) in `directory`, standard input
+// /dev/null: its exit status (-1 when it did not exit normally) and what it wrote.
+struct ProgramRun {
+    int exitStatus = -1;
+    std::string stdoutText;
+    std::string stderrText;
+};
+ProgramRun runTangleroo(const std::vector<std::string>& args, const std::filesystem::path& directory);
+
 struct ScenarioOptions {
     std::vector<std::filesystem::path> files;
     std::vector<std::pair<std::string, std::string>> contents;

@@ -6,7 +6,8 @@ namespace host::headless {
 
 const char* const kSynopsis =
     "tangleroo --headless SCRIPT [--epoch SECONDS] [--no-mouse] [--sound-log FILE] "
-    "[--max-ms MS]\n";
+    "[--max-ms MS] [--record FILE]\n"
+    "   or: tangleroo --headless --replay FILE [--verify] [--sound-log FILE] [--max-ms MS] [--record FILE]\n";
 
 namespace {
 
@@ -24,10 +25,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         const bool hasValue = i + 1 < args.size();
         if (arg == "--no-mouse") {
             options.mouseInstalled = false;
+            options.setsPc = true;
         } else if (arg == "--epoch") {
             if (!hasValue || !parseNumber(args[++i], options.epochSeconds)) {
                 return {std::nullopt, "--epoch needs a whole number of seconds"};
             }
+            options.setsPc = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!hasValue || args[i + 1].empty()) return {std::nullopt, arg + " needs a file name"};
+            (arg == "--record" ? options.recordPath : options.replayPath) = args[++i];
+        } else if (arg == "--verify") {
+            options.verify = true;
         } else if (arg == "--sound-log") {
             if (!hasValue || args[i + 1].empty()) return {std::nullopt, "--sound-log needs a file name"};
             options.soundLogPath = args[++i];
@@ -46,7 +54,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             haveScript = true;
         }
     }
-    if (!haveScript) return {std::nullopt, "no script given"};
+    if (haveScript && !options.replayPath.empty()) {
+        return {std::nullopt, "--replay runs without a script (a script replays with its replay command)"};
+    }
+    if (!haveScript && options.replayPath.empty()) return {std::nullopt, "no script given"};
+    if (options.verify && options.replayPath.empty()) return {std::nullopt, "--verify needs --replay"};
+    if (options.setsPc && !options.replayPath.empty()) {
+        return {std::nullopt, "a replay takes --epoch and --no-mouse from its recording"};
+    }
     return {options, {}};
 }
 

@@ -1,5 +1,7 @@
 // The headless host's command line:
 //   tangleroo --headless SCRIPT [--epoch SECONDS] [--no-mouse] [--sound-log FILE] [--max-ms MS]
+//                        [--record FILE]
+//   tangleroo --headless --replay FILE [--verify] [--sound-log FILE] [--max-ms MS] [--record FILE]
 #pragma once
 
 #include <cstdint>
@@ -10,11 +12,16 @@
 namespace host::headless {
 
 struct Options {
-    std::string scriptPath;
+    std::string scriptPath;            // empty: none (a replay alone)
     int64_t epochSeconds = 946728000;  // 1 January 2000, 12:00
     bool mouseInstalled = true;
     std::string soundLogPath;  // empty: no sound log
     std::optional<uint64_t> maxMs;
+    std::string recordPath;  // empty: no recording
+    std::string replayPath;  // empty: no replay given on the command line
+    bool verify = false;
+    // Whether --epoch or --no-mouse was given: a replay takes both from its recording.
+    bool setsPc = false;
 };
 
 struct CommandLine {

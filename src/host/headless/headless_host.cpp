@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,33 +27,39 @@ std::string formatSoundLine(uint64_t timeUs, unsigned hz)
     return std::to_string(timeUs / 1000) + "." + fraction + " " + std::to_string(hz) + "\n";
 }
 
-}  // namespace
-
-std::unique_ptr<HeadlessHost> HeadlessHost::open(const Options& options, GameState gameState, std::ostream& errors)
+std::optional<Script> readScript(const std::string& path, std::ostream& errors)
 {
-    std::ifstream in(options.scriptPath, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        errors << "tangleroo: cannot read the script '" << options.scriptPath << "': " << std::strerror(errno) << "\n";
-        return nullptr;
+        errors << "tangleroo: cannot read the script '" << path << "': " << std::strerror(errno) << "\n";
+        return std::nullopt;
     }
     std::string text(static_cast<size_t>(kLargestScriptBytes) + 1, '\0');
     in.read(text.data(), kLargestScriptBytes + 1);
     if (in.bad()) {
-        errors << "tangleroo: cannot read the script '" << options.scriptPath << "'\n";
-        return nullptr;
+        errors << "tangleroo: cannot read the script '" << path << "'\n";
+        return std::nullopt;
     }
     if (in.gcount() > kLargestScriptBytes) {
-        errors << "tangleroo: the script '" << options.scriptPath << "' is larger than 16 MiB\n";
-        return nullptr;
+        errors << "tangleroo: the script '" << path << "' is larger than 16 MiB\n";
+        return std::nullopt;
     }
     text.resize(static_cast<size_t>(in.gcount()));
     ParsedScript parsed = parseScript(text);
     if (!parsed.script) {
-        errors << options.scriptPath << ":" << parsed.error.line << ": " << parsed.error.message << "\n";
-        return nullptr;
+        errors << path << ":" << parsed.error.line << ": " << parsed.error.message << "\n";
+        return std::nullopt;
     }
-    std::unique_ptr<HeadlessHost> host(
-        new HeadlessHost(options, std::move(*parsed.script), std::move(gameState), errors));
+    return std::move(parsed.script);
+}
+
+}  // namespace
+
+std::unique_ptr<HeadlessHost> HeadlessHost::open(const Options& options, GameState gameState, std::ostream& errors)
+{
+    std::optional<Script> script = options.scriptPath.empty() ? Script{} : readScript(options.scriptPath, errors);
+    if (!script) return nullptr;
+    std::unique_ptr<HeadlessHost> host(new HeadlessHost(options, std::move(*script), std::move(gameState), errors));
     if (!options.soundLogPath.empty()) {
         host->soundLog_.open(options.soundLogPath, std::ios::binary | std::ios::trunc);
         if (!host->soundLog_) {
@@ -73,18 +80,36 @@ HeadlessHost::HeadlessHost(Options options, Script script, GameState gameState, 
 {
 }
 
+void HeadlessHost::replay(pc::JournalPlayer& player)
+{
+    player_ = &player;
+    options_.epochSeconds = player.header().epochSeconds;
+    options_.mouseInstalled = player.header().mouseInstalled;
+}
+
+void HeadlessHost::runScript(pc::Machine& machine, uint64_t atUs)
+{
+    while (atUs >= waitUntilUs_) {
+        if (next_ == script_.commands.size()) {
+            // A replay goes on to the recording's end.
+            if (player_ == nullptr) throw pc::ProgramExit{0};
+            waitUntilUs_ = std::numeric_limits<uint64_t>::max();
+            return;
+        }
+        const Command& command = script_.commands[next_++];
+        if (command.kind == Command::Kind::Wait) {
+            waitUntilUs_ = atUs + command.ms * 1000;
+        } else {
+            carryOut(machine, command, atUs);
+        }
+    }
+}
+
 uint64_t HeadlessHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
     if (nowUs >= endUs_) throw pc::ProgramExit{0};
-    while (nowUs >= waitUntilUs_) {
-        if (next_ == script_.commands.size()) throw pc::ProgramExit{0};
-        const Command& command = script_.commands[next_++];
-        if (command.kind == Command::Kind::Wait) {
-            waitUntilUs_ = nowUs + command.ms * 1000;
-        } else {
-            carryOut(machine, command);
-        }
-    }
+    runScript(machine, nowUs);
+    if (player_ != nullptr) player_->sync(machine, nowUs);
     deliverKeys(machine);
     return nextDeadline(nowUs);
 }
@@ -93,11 +118,22 @@ uint64_t HeadlessHost::nextDeadline(uint64_t nowUs) const
 {
     uint64_t deadline = std::min(waitUntilUs_, endUs_);
     if (!keys_.empty()) deadline = std::min(deadline, nowUs + kKeyRetryUs);
-    return deadline;
+    return player_ != nullptr ? player_->deadline(nowUs, deadline) : deadline;
 }
 
 uint64_t HeadlessHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
+    if (player_ != nullptr) {
+        // The script's moments inside the recorded wait, and at its end before the inputs
+        // that end it, see the PC as it waits.
+        const uint64_t resume = player_->idleEndUs(nowUs);
+        while (waitUntilUs_ <= resume && waitUntilUs_ > nowUs) {
+            if (waitUntilUs_ >= endUs_) throw pc::ProgramExit{0};
+            runScript(machine, waitUntilUs_);
+        }
+        if (endUs_ < resume) throw pc::ProgramExit{0};
+        return player_->idle(machine, nowUs);
+    }
     if (!keys_.empty() && machine.keyboard().buffered() < pc::Keyboard::kCapacity) {
         deliverKeys(machine);
         return nowUs;
@@ -113,7 +149,7 @@ void HeadlessHost::deliverKeys(pc::Machine& machine)
     }
 }
 
-void HeadlessHost::carryOut(pc::Machine& machine, const Command& command)
+void HeadlessHost::carryOut(pc::Machine& machine, const Command& command, uint64_t atUs)
 {
     switch (command.kind) {
     case Command::Kind::Move: machine.pointMouseAt(command.x, command.y); break;
@@ -131,7 +167,7 @@ void HeadlessHost::carryOut(pc::Machine& machine, const Command& command)
     case Command::Kind::Dump: {
         std::string text;
         try {
-            text = pcDump(machine, gameState_ ? gameState_() : std::string("{}"));
+            text = pcDump(machine, gameState_ ? gameState_() : std::string("{}"), atUs);
         } catch (const std::invalid_argument& error) {
             fail(command, error.what());
         }
@@ -143,7 +179,8 @@ void HeadlessHost::carryOut(pc::Machine& machine, const Command& command)
         break;
     }
     case Command::Kind::Quit: throw pc::ProgramExit{0};
-    case Command::Kind::Wait: break;
+    case Command::Kind::Wait:
+    case Command::Kind::Replay: break;
     }
 }
 

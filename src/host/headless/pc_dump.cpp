@@ -9,7 +9,7 @@
 
 namespace host::headless {
 
-std::string pcDump(const pc::Machine& machine, const std::string& gameJson)
+std::string pcDump(const pc::Machine& machine, const std::string& gameJson, uint64_t nowUs)
 {
     using Json = nlohmann::ordered_json;
     Json game = Json::parse(gameJson, nullptr, false);
@@ -17,7 +17,7 @@ std::string pcDump(const pc::Machine& machine, const std::string& gameJson)
 
     const pc::Video& video = machine.video();
     Json dump;
-    dump["ms"] = machine.nowUs() / 1000;
+    dump["ms"] = nowUs / 1000;
     dump["videoMode"] = video.mode();
     Json dac = Json::array();
     for (const pc::Rgb6& c : video.dac()) dac.push_back({c.r, c.g, c.b});

@@ -95,6 +95,12 @@ public:
         const std::vector<std::string_view> w = words(text_);
         if (w.empty()) return {};
         const std::string_view name = w[0];
+        if (name == "replay") return replay(w);
+        const bool input = name == "type" || name == "move" || name == "nudge" || name == "click" || name == "press" ||
+                           name == "release" || name == "key";
+        if (input && has(Command::Kind::Replay)) {
+            return std::string(name) + " after replay: the recording gives the input";
+        }
         if (name == "type") return type();
         if (name == "wait") return wait(w);
         if (name == "move" || name == "nudge" || name == "click") return pointer(w);
@@ -116,6 +122,29 @@ private:
         command.kind = kind;
         command.line = line_;
         return command;
+    }
+
+    bool has(Command::Kind kind) const
+    {
+        for (const Command& command : script_.commands) {
+            if (command.kind == kind) return true;
+        }
+        return false;
+    }
+
+    // The run must start as the recording's did, so the replay comes before any PC time passes
+    // or any input is given.
+    std::string replay(const std::vector<std::string_view>& w)
+    {
+        if (w.size() != 2) return "replay needs one file name";
+        if (has(Command::Kind::Replay)) return "a script replays one recording";
+        for (const Command& command : script_.commands) {
+            if (command.kind != Command::Kind::Screenshot && command.kind != Command::Kind::Dump) {
+                return "replay must come before any wait or input";
+            }
+        }
+        add(Command::Kind::Replay).path = std::string(w[1]);
+        return {};
     }
 
     std::string wait(const std::vector<std::string_view>& w)

@@ -12,6 +12,8 @@
 //   screenshot FILE         PNG of the screen now, without the mouse cursor or the text cursor
 //   dump FILE               JSON of the PC and the game now
 //   quit                    end the program as closing the window does
+//   replay FILE             deliver a recording's inputs at their PC times (before any wait
+//                           or input; the script's waits, dumps and screenshots go on between)
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,7 @@
 namespace host::headless {
 
 struct Command {
-    enum class Kind { Wait, Move, Nudge, Button, Key, Screenshot, Dump, Quit };
+    enum class Kind { Wait, Move, Nudge, Button, Key, Screenshot, Dump, Quit, Replay };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -35,11 +37,20 @@ struct Command {
     int button = 0;  // Button: 0 left, 1 right, 2 middle
     bool down = false;
     pc::KeyPress key;  // Key
-    std::string path;  // Screenshot, Dump
+    std::string path;  // Screenshot, Dump, Replay
 };
 
 struct Script {
     std::vector<Command> commands;
+
+    // The recording that a `replay` command names; empty when there is none.
+    std::string replayPath() const
+    {
+        for (const Command& command : commands) {
+            if (command.kind == Command::Kind::Replay) return command.path;
+        }
+        return {};
+    }
 };
 
 struct ScriptError {

@@ -6,11 +6,22 @@
 
 namespace host::sdl {
 
-const char* const kSynopsis = "tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute]\n";
+namespace {
 
-CommandLine parseCommandLine(const std::vector<std::string>& args, const Options& base)
+constexpr double kSlowestReplay = 0.25;
+constexpr double kFastestReplay = 8.0;
+
+}  // namespace
+
+const char* const kSynopsis =
+    "tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute] [--record FILE] "
+    "[--replay FILE [--replay-speed X]]\n";
+
+CommandLine parseCommandLine(const std::vector<std::string>& args, const host::Settings& base)
 {
-    Options options = base;
+    Options options;
+    static_cast<host::Settings&>(options) = base;
+    bool speedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -29,12 +40,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Options
                 options.sensitivity < kLeastSensitivity || options.sensitivity > kMostSensitivity) {
                 return {std::nullopt, "--sensitivity needs a number from 0.05 to 20"};
             }
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!hasValue || args[i + 1].empty()) return {std::nullopt, arg + " needs a file name"};
+            (arg == "--record" ? options.recordPath : options.replayPath) = args[++i];
+        } else if (arg == "--replay-speed") {
+            if (!hasValue || !parseNumber(args[++i], options.replaySpeed) || !std::isfinite(options.replaySpeed) ||
+                options.replaySpeed < kSlowestReplay || options.replaySpeed > kFastestReplay) {
+                return {std::nullopt, "--replay-speed needs a number from 0.25 to 8"};
+            }
+            speedGiven = true;
         } else if (arg.starts_with("-")) {
             return {std::nullopt, "unknown option '" + arg + "'"};
         } else {
             return {std::nullopt, "unexpected argument '" + arg + "'"};
         }
     }
+    if (speedGiven && options.replayPath.empty()) return {std::nullopt, "--replay-speed needs --replay"};
     return {options, {}};
 }
 

@@ -1,6 +1,7 @@
 // The window host's command line:
-//   tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute]
-// Each option sets, for this run only, what the settings file would otherwise give.
+//   tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute] [--record FILE]
+//             [--replay FILE [--replay-speed X]]
+// The first four set, for this run only, what the settings file would otherwise give.
 #pragma once
 
 #include <optional>
@@ -11,7 +12,11 @@
 
 namespace host::sdl {
 
-using Options = host::Settings;
+struct Options : host::Settings {
+    std::string recordPath;    // empty: no recording from the start
+    std::string replayPath;    // empty: play rather than watch a recording
+    double replaySpeed = 1.0;  // PC time per real time in a replay, 0.25 to 8
+};
 
 struct CommandLine {
     std::optional<Options> options;
@@ -19,7 +24,7 @@ struct CommandLine {
 };
 
 // The options over `base`, the settings the window starts with otherwise.
-CommandLine parseCommandLine(const std::vector<std::string>& args, const Options& base = {});
+CommandLine parseCommandLine(const std::vector<std::string>& args, const host::Settings& base = {});
 
 // The command line, one line, for a usage message.
 extern const char* const kSynopsis;

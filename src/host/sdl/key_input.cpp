@@ -50,7 +50,8 @@ WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_
     lastPressRepeated_ = event.key.repeat != 0;
     textScancode_ = key.scancode;
     if (key.sym == SDLK_F12) {
-        return lastPressRepeated_ ? WindowKey::None : WindowKey::Screenshot;
+        if (lastPressRepeated_) return WindowKey::None;
+        return (key.mod & KMOD_CTRL) != 0 ? WindowKey::ToggleRecording : WindowKey::Screenshot;
     }
     if ((key.mod & KMOD_ALT) != 0 && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
         return lastPressRepeated_ ? WindowKey::None : WindowKey::ToggleFullscreen;
@@ -69,6 +70,18 @@ WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_
         press(machine, *pcKey, key.scancode, nowUs);
     }
     return WindowKey::None;
+}
+
+WindowKey KeyInput::windowKeyOf(const SDL_Event& event)
+{
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return WindowKey::None;
+    const SDL_Keysym& key = event.key.keysym;
+    if (key.sym == SDLK_F12) return (key.mod & KMOD_CTRL) != 0 ? WindowKey::ToggleRecording : WindowKey::Screenshot;
+    if ((key.mod & KMOD_ALT) != 0 && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+        return WindowKey::ToggleFullscreen;
+    }
+    if (key.sym == SDLK_ESCAPE) return WindowKey::EndReplay;
+    return volumeKey(key);
 }
 
 void KeyInput::deliverRepeats(pc::Machine& machine, uint64_t nowUs)

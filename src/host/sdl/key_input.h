@@ -20,12 +20,16 @@ enum class WindowKey {
     VolumeDown,        // Ctrl+F7, or the keyboard's own volume key
     VolumeUp,          // Ctrl+F8, likewise
     Mute,              // Ctrl+F9, likewise: sound off and on
+    ToggleRecording,   // Ctrl+F12
+    EndReplay,         // Esc, while a recording is watched
 };
 
 class KeyInput {
 public:
     // Takes a key or text event; returns a key meant for the window rather than the PC.
     WindowKey handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs);
+    // While a recording is watched the PC takes no keys: the window's own keys, and Esc.
+    static WindowKey windowKeyOf(const SDL_Event& event);
     // Presses the repeats that are due by `nowUs`.
     void deliverRepeats(pc::Machine& machine, uint64_t nowUs);
     std::optional<uint64_t> nextRepeatUs() const { return typematic_.nextRepeatUs(); }

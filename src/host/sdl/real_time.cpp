@@ -19,25 +19,22 @@ RealTime::Clock::time_point timePointOf(int64_t steadyNs)
 }
 }  // namespace
 
-RealTime::Clock::time_point RealTime::dueAt(uint64_t pcUs) const
-{
-    return timePointOf(anchorNs() + static_cast<int64_t>(pcUs) * 1000);
-}
+RealTime::Clock::time_point RealTime::dueAt(uint64_t pcUs) const { return timePointOf(anchorNs() + realNs(pcUs)); }
 
 uint64_t RealTime::pcNow() const
 {
     const int64_t elapsedNs = steadyNs() - anchorNs();
-    return elapsedNs > 0 ? static_cast<uint64_t>(elapsedNs / 1000) : 0;
+    return elapsedNs > 0 ? static_cast<uint64_t>(static_cast<double>(elapsedNs) * speed_ / 1000.0) : 0;
 }
 
 void RealTime::waitFor(uint64_t pcUs)
 {
-    const int64_t dueNs = anchorNs() + static_cast<int64_t>(pcUs) * 1000;
+    const int64_t dueNs = anchorNs() + realNs(pcUs);
     const int64_t nowNs = steadyNs();
     if (dueNs > nowNs) {
         std::this_thread::sleep_until(timePointOf(dueNs));
     } else if (nowNs - dueNs > kMaxLagUs * 1000) {
-        anchorNs_.store(nowNs - static_cast<int64_t>(pcUs) * 1000, std::memory_order_release);
+        anchorNs_.store(nowNs - realNs(pcUs), std::memory_order_release);
     }
 }
 

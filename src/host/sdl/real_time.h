@@ -21,6 +21,8 @@ public:
 
     // PC time 0 is due now.
     void start();
+    // PC time passes `speed` times as fast as real time (a replay watched faster or slower).
+    void setSpeed(double speed) { speed_ = speed; }
 
     // Sleeps until PC time `pcUs` is due (at once when it is already past).
     void waitFor(uint64_t pcUs);
@@ -33,7 +35,10 @@ public:
     static int64_t steadyNs();
 
 private:
+    int64_t realNs(uint64_t pcUs) const { return static_cast<int64_t>(static_cast<double>(pcUs) * 1000.0 / speed_); }
+
     std::atomic<int64_t> anchorNs_{0};
+    double speed_ = 1.0;
 };
 
 }  // namespace host::sdl

@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 #include "pc/machine.h"
@@ -9,6 +10,10 @@
 namespace host::sdl {
 
 namespace {
+
+constexpr int kMostRecordings = 9999;
+// The longest single wait for the window's events; a longer recorded wait takes several.
+constexpr int64_t kLongestEventWaitMs = 1000;
 
 // DOS keeps local time: the wall clock's seconds with the zone's offset added.
 int64_t localEpochSeconds()
@@ -22,7 +27,8 @@ int64_t localEpochSeconds()
 }  // namespace
 
 SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember)
-    : log_(log),
+    : options_(options),
+      log_(log),
       window_(std::move(window)),
       pointer_(options.sensitivity),
       epochSeconds_(localEpochSeconds()),
@@ -83,6 +89,53 @@ void SdlHost::changeVolume(int steps)
     remember("volume", std::to_string(volumePercent_));
 }
 
+void SdlHost::keepJournal(pc::Recorder& recorder, GameState gameState)
+{
+    recorder_ = &recorder;
+    gameState_ = std::move(gameState);
+}
+
+void SdlHost::replay(pc::JournalPlayer& player)
+{
+    player_ = &player;
+    epochSeconds_ = player.header().epochSeconds;
+    realTime_.setSpeed(options_.replaySpeed);
+}
+
+bool SdlHost::catchingUp(uint64_t nowUs) const
+{
+    return player_ != nullptr && player_->markUs() && nowUs < *player_->markUs();
+}
+
+void SdlHost::toggleRecording(pc::Machine& machine)
+{
+    if (recorder_ == nullptr) return;
+    std::string error;
+    using File = pc::Recorder::File;
+    if (recorder_->writingFile(File::RecordKey)) {
+        if (recorder_->stopFile(File::RecordKey, machine, gameState_ ? gameState_() : std::string("{}"), error)) {
+            log_ << "tangleroo: recording saved\n";
+        } else {
+            log_ << "tangleroo: the recording could not be saved: " << error << "\n";
+        }
+        return;
+    }
+    for (int number = 1; number <= kMostRecordings; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tangleroo-%04d.demo", number);
+        if (recorder_->startFile(File::RecordKey, name, true, error)) {
+            recorder_->mark();
+            log_ << "tangleroo: recording to " << name << "\n";
+            return;
+        }
+        if (!error.empty()) {
+            log_ << "tangleroo: cannot record to " << name << ": " << error << "\n";
+            return;
+        }
+    }
+    log_ << "tangleroo: every name from tangleroo-0001.demo to tangleroo-9999.demo is taken\n";
+}
+
 void SdlHost::windowKey(WindowKey key, pc::Machine& machine)
 {
     switch (key) {
@@ -104,7 +157,26 @@ void SdlHost::windowKey(WindowKey key, pc::Machine& machine)
         applyVolume();
         remember("mute", yesNo(mute_));
         break;
+    case WindowKey::ToggleRecording: toggleRecording(machine); break;
+    case WindowKey::EndReplay: throw pc::ProgramExit{0};
     case WindowKey::None: break;
+    }
+}
+
+bool SdlHost::handleReplay(const SDL_Event& event, pc::Machine& machine)
+{
+    switch (event.type) {
+    case SDL_QUIT: throw pc::ProgramExit{0};
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: window_->sizeChanged(); break;
+        case SDL_WINDOWEVENT_EXPOSED: window_->exposed(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshHz_ = window_->refreshHz(); break;
+        default: break;
+        }
+        return false;
+    case SDL_KEYDOWN: windowKey(KeyInput::windowKeyOf(event), machine); return false;
+    default: return false;
     }
 }
 
@@ -114,6 +186,7 @@ void SdlHost::present(const pc::Machine& machine) { window_->present(pc::present
 
 bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {
+    if (player_ != nullptr) return handleReplay(event, machine);
     switch (event.type) {
     case SDL_QUIT: throw pc::ProgramExit{0};
     case SDL_WINDOWEVENT:
@@ -158,12 +231,17 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
         realTime_.start();
         nextPresentUs_ = nowUs;
     }
-    realTime_.waitFor(nowUs);
+    const bool hurrying = catchingUp(nowUs);
+    if (!hurrying) realTime_.waitFor(nowUs);
     handleWaiting(machine, nowUs);
-    keys_.deliverRepeats(machine, nowUs);
-    pointer_.update(machine, window_->handle(), window_->geometry());
+    if (player_ != nullptr) {
+        player_->sync(machine, nowUs);
+    } else {
+        keys_.deliverRepeats(machine, nowUs);
+        pointer_.update(machine, window_->handle(), window_->geometry());
+    }
 
-    if (nowUs >= nextPresentUs_) {
+    if (nowUs >= nextPresentUs_ && !hurrying) {
         present(machine);
         nextPresentUs_ += presentPeriodUs();
         if (nextPresentUs_ <= nowUs) {
@@ -171,19 +249,46 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
         }
         if (!audioTried_ && !mute_) {
             audioTried_ = true;
-            audio_ = AudioOutput::open(realTime_, log_);
-            applyVolume();
+            // The sound follows PC time only at its own speed.
+            if (player_ == nullptr || options_.replaySpeed == 1.0) {
+                audio_ = AudioOutput::open(realTime_, log_);
+                applyVolume();
+            }
         }
     }
     uint64_t deadline = nextPresentUs_;
+    if (hurrying) deadline = nowUs + presentPeriodUs();
+    if (player_ != nullptr) return player_->deadline(nowUs, deadline);
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
         deadline = std::min(deadline, *repeat);
     }
     return deadline;
 }
 
+uint64_t SdlHost::idleInReplay(pc::Machine& machine, uint64_t nowUs)
+{
+    const uint64_t resume = player_->idleEndUs(nowUs);
+    if (!catchingUp(nowUs)) {
+        // Nothing changes while the program waits: the picture shown now stays right.
+        present(machine);
+        for (;;) {
+            handleWaiting(machine, nowUs);
+            const auto wait =
+                std::chrono::ceil<std::chrono::milliseconds>(realTime_.dueAt(resume) - RealTime::Clock::now());
+            if (wait.count() <= 0) break;
+            if ((SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) != 0) {
+                realTime_.waitFor(resume);
+                break;
+            }
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(wait.count(), kLongestEventWaitMs)));
+        }
+    }
+    return player_->idle(machine, nowUs);
+}
+
 uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
+    if (player_ != nullptr) return idleInReplay(machine, nowUs);
     uint64_t until = deadlineUs;
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
         until = std::clamp(*repeat, nowUs, deadlineUs);

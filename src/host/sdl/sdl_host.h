@@ -6,11 +6,17 @@
 // presents, so a game's busy waits cost a sleep each frame of the display and no spinning.
 // When the program only polls for input, the host blocks on the window's events until
 // something happens or the next deadline is due, so idle screens cost nothing.
+//
+// Watching a recording, the PC takes its input from the journal player alone: the desktop's
+// pointer and keys do not reach it (Esc ends the replay), the host sleeps through each
+// recorded wait for input to the moment it ended, and until the recording's mark (where the
+// record key was pressed) the run goes as fast as it can, unseen and unheard.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "host/sdl/audio_output.h"
@@ -20,6 +26,8 @@
 #include "host/sdl/real_time.h"
 #include "host/sdl/window.h"
 #include "pc/host_port.h"
+#include "pc/journal_player.h"
+#include "pc/recorder.h"
 
 namespace host::sdl {
 
@@ -37,6 +45,12 @@ public:
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
+    using GameState = std::function<std::string()>;
+    // The run's journal, which the record key writes to a new file; `gameState` for its trailer.
+    void keepJournal(pc::Recorder& recorder, GameState gameState);
+    // Plays `player`'s recording, with its calendar. Before the PC is made.
+    void replay(pc::JournalPlayer& player);
+
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
     uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
@@ -51,13 +65,19 @@ private:
     // Handles the events that are waiting, up to one that the program must see first.
     void handleWaiting(pc::Machine& machine, uint64_t nowUs);
     void present(const pc::Machine& machine);
-    uint64_t presentPeriodUs() const;
+    bool handleReplay(const SDL_Event& event, pc::Machine& machine);
     void windowKey(WindowKey key, pc::Machine& machine);
+    void toggleRecording(pc::Machine& machine);
+    uint64_t idleInReplay(pc::Machine& machine, uint64_t nowUs);
+    // Before the mark of a recording begun mid-run: no waiting, presenting or sound.
+    bool catchingUp(uint64_t nowUs) const;
+    uint64_t presentPeriodUs() const;
     void resized();
     void changeVolume(int steps);
     void applyVolume();
     void remember(std::string_view key, std::string_view value) const;
 
+    Options options_;
     std::ostream& log_;
     std::unique_ptr<Window> window_;
     RealTime realTime_;
@@ -69,6 +89,9 @@ private:
     bool audioTried_ = false;
     int refreshHz_ = 60;
     uint64_t nextPresentUs_ = 0;
+    pc::Recorder* recorder_ = nullptr;
+    GameState gameState_;
+    pc::JournalPlayer* player_ = nullptr;
     RememberSetting remember_;
     bool mute_ = false;
     int volumePercent_ = kLoudestVolume;
