@@ -25,7 +25,8 @@ SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::os
     : options_(options),
       log_(log),
       window_(std::move(window)),
-      pointer_(options.sensitivity),
+      pointer_(options.sensitivity, mouseButtons_),
+      pads_(options.pad),
       epochSeconds_(localEpochSeconds()),
       refreshHz_(window_->refreshHz())
 {
@@ -58,9 +59,13 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
         case SDL_WINDOWEVENT_SIZE_CHANGED: window_->sizeChanged(); break;
         case SDL_WINDOWEVENT_EXPOSED: window_->exposed(); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshHz_ = window_->refreshHz(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: pointer_.focusChanged(machine, true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pointer_.focusChanged(machine, true);
+            pads_.focusChanged(machine, mouseButtons_, true, now_us);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pointer_.focusChanged(machine, false);
+            pads_.focusChanged(machine, mouseButtons_, false, now_us);
             keys_.releaseAll();
             break;
         default: break;
@@ -85,7 +90,11 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return pointer_.handle(event, machine, window_->geometry());
-    default: break;
+    default:
+        if (GamepadInput::isControllerEvent(event)) {
+            return pads_.handle(event, machine, mouseButtons_, now_us);
+        }
+        break;
     }
     return false;
 }
@@ -108,6 +117,7 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us)
         nextPresent_us_ = now_us;
     }
     realTime_.waitFor(now_us);
+    pads_.advanceTo(machine, now_us);
     handleWaiting(machine, now_us);
     keys_.deliverRepeats(machine, now_us);
     pointer_.update(machine, window_->handle(), window_->geometry());

@@ -5,14 +5,17 @@
 // of the picture (the driver's cursor laid over a copy of it). Deadlines fall at the
 // presents, so a game's busy waits cost a sleep each frame of the display and no spinning.
 // When the program only polls for input, the host blocks on the window's events until
-// something happens or the next deadline is due, so idle screens cost nothing.
+// something happens or the next deadline is due, so idle screens cost nothing. Game pads
+// move the mouse by the PC time that passed at each deadline and at each of their events.
 #pragma once
 
 #include <memory>
 #include <ostream>
 
+#include "host/common/mouse_buttons.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/command_line.h"
+#include "host/sdl/gamepad_input.h"
 #include "host/sdl/key_input.h"
 #include "host/sdl/pointer_control.h"
 #include "host/sdl/real_time.h"
@@ -49,7 +52,9 @@ private:
     RealTime realTime_;
     std::unique_ptr<AudioOutput> audio_;
     KeyInput keys_;
+    MouseButtons mouseButtons_;
     PointerControl pointer_;
+    GamepadInput pads_;
     int64_t epochSeconds_ = 0;
     bool started_ = false;
     bool audioTried_ = false;
