@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint8_t kLeftButton = 0;
 constexpr uint8_t kFillIndex = 101;  // a pale sky blue under the BIOS colours
-constexpr int kConsoleBlue = 1;
-constexpr int kConsoleYellow = 14;
 constexpr int kLabelColumn = 4;
 constexpr int kValueColumn = 34;
 constexpr int kCellSize = 8;
@@ -175,8 +173,8 @@ int16_t readNumberInRange(int16_t low, int16_t high)
 void runOptionsScreen()
 {
     setVideoMode(pc::kModeGraphics);
-    pc::textbackground(kConsoleBlue);
-    pc::textcolor(kConsoleYellow);
+    pc::textbackground(pc::kBlue);
+    pc::textcolor(pc::kYellow);
     pc::clrscr();
     fillScreen(kFillIndex);
     defineOptionRegions();

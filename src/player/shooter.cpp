@@ -132,6 +132,8 @@ void updateShot(uint16_t buttons)
             world.shotX = static_cast<int16_t>(world.shooterX + 3);
             world.shotY = static_cast<int16_t>(world.shooterY - 1);
             shooterImage = &kFiringShooterImage;
+            // One frame of tone, silenced at that frame's end: the shot is heard as a click, as
+            // the game was made, not as a tone.
             if (world.soundTimer == 0) {
                 pc::sound(kShotToneHz);
                 world.soundTimer = 1;

@@ -5,6 +5,7 @@
 #include "field/mushroom_field.h"
 #include "input/mouse.h"
 #include "pc/dos.h"
+#include "pc/keyboard.h"
 #include "player/score.h"
 #include "player/shooter.h"
 #include "player/status_line.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int16_t kRightButton = 1;
 constexpr unsigned kResumeDelayMs = 300;
-constexpr int kEscapeKey = 27;
 
 // Nothing else runs while the right button is used: held, released, then pressed again.
 void pauseWhileRightButtonUsed()
@@ -62,7 +62,7 @@ void completeLevel()
 void readKey()
 {
     if (!pc::kbhit()) return;
-    if (pc::getch() != kEscapeKey) return;
+    if (pc::getch() != pc::key::kEscape) return;
     world.lifeRunning = 0;
     world.playersLeft = 0;
     mouseResetAll();

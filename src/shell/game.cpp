@@ -20,8 +20,6 @@ namespace tangleroo {
 
 namespace {
 
-FramePacer pacer;
-
 // Only a game played with the default rules goes to the high-score list.
 constexpr int16_t kDefaultDifficulty = 1;
 constexpr int16_t kDefaultShooters = 8;

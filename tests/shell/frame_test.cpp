@@ -10,13 +10,13 @@
 #include "player/shooter.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {
 namespace {
 
-class Frame : public GameOnPc {};
+class Frame : public GameStage {};
 
 TEST_F(Frame, PendingShiftsAreMadeOnePerFrameInEachDirection)
 {

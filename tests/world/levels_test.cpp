@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 #include "world/levels.h"
 #include "world/world_state.h"
 
@@ -23,7 +23,7 @@ std::array<int16_t, 8> countsNow()
             settings.numMosquitoes, settings.numBeetles, settings.numWorms,   settings.numEarwigs};
 }
 
-class Levels : public GameOnPc {};
+class Levels : public GameStage {};
 
 TEST_F(Levels, EachLevelGivesItsCreatureCounts)
 {

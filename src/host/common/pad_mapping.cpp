@@ -8,8 +8,7 @@ namespace host {
 namespace {
 
 constexpr double kMicrosecondsPerSecond = 1e6;
-// Esc, as the keyboard types it.
-constexpr pc::KeyPress kEscape{27, 0};
+constexpr pc::KeyPress kEscape{pc::key::kEscape, 0};
 
 }  // namespace
 

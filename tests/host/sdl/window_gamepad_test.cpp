@@ -98,9 +98,9 @@ private:
 
 // Plays the game with the virtual pad, one step after another, each at the window host's
 // deadlines until it is done; a step that takes too long ends the program.
-class PadPlayer final : public host::Host {
+class PadPlayer final : public pc::Host {
 public:
-    explicit PadPlayer(host::Host& window) : window_(window), report_("report.txt") {}
+    explicit PadPlayer(pc::Host& window) : window_(window), report_("report.txt") {}
 
     int64_t calendarEpochSeconds() const override { return window_.calendarEpochSeconds(); }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override
@@ -112,7 +112,7 @@ public:
     {
         return window_.idle(machine, nowUs, deadlineUs);
     }
-    void speakerChanged(uint64_t timeUs, const host::SpeakerState& state) override
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override
     {
         window_.speakerChanged(timeUs, state);
     }
@@ -163,7 +163,7 @@ private:
         return mark_;
     }
 
-    host::Host& window_;
+    pc::Host& window_;
     std::ofstream report_;
     VirtualPad pad_;
     bool started_ = false;
@@ -358,7 +358,7 @@ TEST(WindowGamepad, APadAloneChoosesPlayMovesFiresPausesAndLeaves)
     setup.display = x.displayName();
     setup.options.scale = 2;
     setup.options.mute = true;
-    setup.wrapHost = [](host::Host& window) { return std::make_unique<PadPlayer>(window); };
+    setup.wrapHost = [](pc::Host& window) { return std::make_unique<PadPlayer>(window); };
     WindowRun run(setup, [] {
         std::filesystem::copy_file(TANGLEROO_TITLE_PICTURE, "tangl102.pic");
         // No creature may end a life in the middle of a measurement.

@@ -55,7 +55,7 @@ std::string readWhole(const fs::path& path)
     {
         auto host = host::sdl::SdlHost::open(setup.options, std::cerr);
         if (host) {
-            const std::unique_ptr<::host::Host> wrapper = setup.wrapHost ? setup.wrapHost(*host) : nullptr;
+            const std::unique_ptr<pc::Host> wrapper = setup.wrapHost ? setup.wrapHost(*host) : nullptr;
             pc::Machine machine(wrapper ? *wrapper : *host);
             status = machine.run(program);
             const std::string text =

@@ -23,7 +23,7 @@ struct WindowRunSetup {
     std::vector<std::pair<std::string, std::string>> environment;
     // Stands between the window host and the PC, for tests that act inside the program's
     // process at the host's deadlines (a virtual device, a look at the game).
-    std::function<std::unique_ptr<host::Host>(host::Host& window)> wrapHost;
+    std::function<std::unique_ptr<pc::Host>(pc::Host& window)> wrapHost;
 };
 
 class WindowRun {
