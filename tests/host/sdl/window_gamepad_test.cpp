@@ -180,6 +180,9 @@ bool PadPlayer::step(pc::Machine& machine, uint64_t elapsedUs)
     case 0:
         // The menu is up: the pad is plugged in while the program runs.
         if (machine.video().mode() != 0x13 || !mouse.cursorShown() || elapsedUs < 500000) return false;
+        // No creature may end a life in the middle of a measurement (the program has set its
+        // globals by now).
+        tangleroo::settings.invincible = 0;
         pad_.plug();
         note("plugged", pad_.plugged() ? 1 : 0);
         return true;
@@ -361,8 +364,6 @@ TEST(WindowGamepad, APadAloneChoosesPlayMovesFiresPausesAndLeaves)
     setup.wrapHost = [](pc::Host& window) { return std::make_unique<PadPlayer>(window); };
     WindowRun run(setup, [] {
         std::filesystem::copy_file(TANGLEROO_TITLE_PICTURE, "tangl102.pic");
-        // No creature may end a life in the middle of a measurement.
-        tangleroo::settings.invincible = 0;
         return tangleroo::gameMain();
     });
     const auto window = x.findWindow("Tangleroo", 10s);
