@@ -85,6 +85,16 @@ struct Key {
     std::function<std::string(const Settings&)> show;
 };
 
+bool parseShare(std::string_view text, double& value, double least, double most)
+{
+    double parsed = 0;
+    if (!parseNumber(std::string(text), parsed) || !std::isfinite(parsed) || parsed < least || parsed > most) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
 std::string number(double value)
 {
     std::ostringstream text;
@@ -129,6 +139,23 @@ const std::vector<Key>& keys()
              return true;
          },
          [](const Settings& settings) { return std::to_string(settings.volumePercent); }},
+        {"pad-sensitivity", "a number from 0.1 to 10",
+         [](std::string_view value, Settings& settings) {
+             return parseShare(value, settings.pad.sensitivity, kLeastPadSensitivity, kMostPadSensitivity);
+         },
+         [](const Settings& settings) { return number(settings.pad.sensitivity); }},
+        {"pad-dead-zone", "a number from 0 to 0.9",
+         [](std::string_view value, Settings& settings) {
+             return parseShare(value, settings.pad.deadZone, 0.0, kLargestPadDeadZone);
+         },
+         [](const Settings& settings) { return number(settings.pad.deadZone); }},
+        {"pad-invert-y", "yes or no",
+         [](std::string_view value, Settings& settings) {
+             const auto parsed = parseYesNo(value);
+             if (parsed) settings.pad.invertY = *parsed;
+             return parsed.has_value();
+         },
+         [](const Settings& settings) { return yesNo(settings.pad.invertY); }},
     };
     return table;
 }

@@ -8,12 +8,17 @@
 //   sensitivity = F                    mickeys per pixel of pointer motion
 //   mute = yes | no
 //   volume = 0 .. 100                  percent
+//   pad-sensitivity = F                a game pad's speed at every tilt, 0.1 to 10
+//   pad-dead-zone = F                  the share of the stick's travel that moves nothing, 0 to 0.9
+//   pad-invert-y = yes | no            stick and d-pad up move the mouse down
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/common/pad_mapping.h"
 
 namespace host {
 
@@ -26,6 +31,10 @@ constexpr int kLargestWindowHeight = 240 * kLargestScale;
 constexpr double kLeastSensitivity = 0.05;
 constexpr double kMostSensitivity = 20.0;
 constexpr int kLoudestVolume = 100;
+constexpr double kLeastPadSensitivity = 0.1;
+constexpr double kMostPadSensitivity = 10.0;
+// A dead zone of the whole travel would leave the stick nothing to do.
+constexpr double kLargestPadDeadZone = 0.9;
 
 struct WindowSize {
     int width = 0;
@@ -40,6 +49,7 @@ struct Settings {
     double sensitivity = 1.0;
     bool mute = false;
     int volumePercent = kLoudestVolume;
+    PadSettings pad;
     bool operator==(const Settings&) const = default;
 };
 

@@ -1,7 +1,8 @@
 // The window host's command line:
-//   tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute] [--record FILE]
-//             [--replay FILE [--replay-speed X]]
-// The first four set, for this run only, what the settings file would otherwise give.
+//   tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute]
+//             [--pad-sensitivity F] [--pad-dead-zone F] [--pad-invert-y]
+//             [--record FILE] [--replay FILE [--replay-speed X]]
+// All but the last three set, for this run only, what the settings file would otherwise give.
 #pragma once
 
 #include <optional>

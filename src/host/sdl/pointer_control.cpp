@@ -38,12 +38,8 @@ void PointerControl::pointAt(pc::Machine& machine, const PictureGeometry& pictur
 
 void PointerControl::releaseButtons(pc::Machine& machine)
 {
-    for (int button = 0; button < 3; ++button) {
-        if ((buttonsDown_ & (1u << button)) != 0) {
-            machine.setMouseButton(button, false);
-        }
-    }
     buttonsDown_ = 0;
+    buttons_.hold(machine, ButtonDevice::Pointer, buttonsDown_);
 }
 
 bool PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const PictureGeometry& picture)
@@ -91,7 +87,7 @@ bool PointerControl::handle(const SDL_Event& event, pc::Machine& machine, const 
         } else {
             buttonsDown_ &= ~bit;
         }
-        machine.setMouseButton(button, down);
+        buttons_.hold(machine, ButtonDevice::Pointer, buttonsDown_);
         return true;
     }
     default: break;

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "host/common/mouse_buttons.h"
 #include "host/sdl/picture_layout.h"
 #include "pc/machine.h"
 
@@ -25,7 +26,7 @@ struct PictureGeometry {
 
 class PointerControl {
 public:
-    explicit PointerControl(double sensitivity) : sensitivity_(sensitivity) {}
+    PointerControl(double sensitivity, MouseButtons& buttons) : sensitivity_(sensitivity), buttons_(buttons) {}
 
     // Returns true when a button went down or up for the driver: the program must get the
     // chance to see that before the next event, or a quick click would come and go unseen.
@@ -44,13 +45,14 @@ private:
     static int pcButton(Uint8 sdlButton);
 
     double sensitivity_ = 1.0;
+    MouseButtons& buttons_;
     bool cursorShown_ = false;
     bool focused_ = true;
     bool releasedByUser_ = false;
     bool captured_ = false;
     bool systemCursorShown_ = true;
     unsigned swallowedButtons_ = 0;  // buttons whose press took the pointer back
-    unsigned buttonsDown_ = 0;       // as the driver was told
+    unsigned buttonsDown_ = 0;       // as the mouse holds them
     double restX_ = 0.0;             // the fractions of mickeys not sent yet
     double restY_ = 0.0;
 };

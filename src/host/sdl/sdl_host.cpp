@@ -30,7 +30,8 @@ SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::os
     : options_(options),
       log_(log),
       window_(std::move(window)),
-      pointer_(options.sensitivity),
+      pointer_(options.sensitivity, mouseButtons_),
+      pads_(options.pad),
       epochSeconds_(localEpochSeconds()),
       refreshHz_(window_->refreshHz()),
       remember_(std::move(remember)),
@@ -44,7 +45,9 @@ SdlHost::~SdlHost()
 {
     // A drag of the window's edge resizes it many times over; only where it ended is kept.
     if (windowSizeChanged_) {
-        remember("window", windowSettingValue(Settings{.size = windowedSize_}));
+        Settings where;
+        where.size = windowedSize_;
+        remember("window", windowSettingValue(where));
     }
 }
 
@@ -195,9 +198,13 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
         case SDL_WINDOWEVENT_RESIZED: resized(); break;
         case SDL_WINDOWEVENT_EXPOSED: window_->exposed(); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshHz_ = window_->refreshHz(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: pointer_.focusChanged(machine, true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pointer_.focusChanged(machine, true);
+            pads_.focusChanged(machine, mouseButtons_, true, nowUs);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pointer_.focusChanged(machine, false);
+            pads_.focusChanged(machine, mouseButtons_, false, nowUs);
             keys_.releaseAll();
             break;
         default: break;
@@ -209,7 +216,11 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return pointer_.handle(event, machine, window_->geometry());
-    default: break;
+    default:
+        if (GamepadInput::isControllerEvent(event)) {
+            return pads_.handle(event, machine, mouseButtons_, nowUs);
+        }
+        break;
     }
     return false;
 }
@@ -233,6 +244,7 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
     }
     const bool hurrying = catchingUp(nowUs);
     if (!hurrying) realTime_.waitFor(nowUs);
+    if (player_ == nullptr) pads_.advanceTo(machine, nowUs);
     handleWaiting(machine, nowUs);
     if (player_ != nullptr) {
         player_->sync(machine, nowUs);

@@ -5,10 +5,11 @@
 // of the picture (the driver's cursor laid over a copy of it). Deadlines fall at the
 // presents, so a game's busy waits cost a sleep each frame of the display and no spinning.
 // When the program only polls for input, the host blocks on the window's events until
-// something happens or the next deadline is due, so idle screens cost nothing.
+// something happens or the next deadline is due, so idle screens cost nothing. Game pads
+// move the mouse by the PC time that passed at each deadline and at each of their events.
 //
 // Watching a recording, the PC takes its input from the journal player alone: the desktop's
-// pointer and keys do not reach it (Esc ends the replay), the host sleeps through each
+// pointer, pads and keys do not reach it (Esc ends the replay), the host sleeps through each
 // recorded wait for input to the moment it ended, and until the recording's mark (where the
 // record key was pressed) the run goes as fast as it can, unseen and unheard.
 #pragma once
@@ -19,8 +20,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/common/mouse_buttons.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/command_line.h"
+#include "host/sdl/gamepad_input.h"
 #include "host/sdl/key_input.h"
 #include "host/sdl/pointer_control.h"
 #include "host/sdl/real_time.h"
@@ -83,7 +86,9 @@ private:
     RealTime realTime_;
     std::unique_ptr<AudioOutput> audio_;
     KeyInput keys_;
+    MouseButtons mouseButtons_;
     PointerControl pointer_;
+    GamepadInput pads_;
     int64_t epochSeconds_ = 0;
     bool started_ = false;
     bool audioTried_ = false;

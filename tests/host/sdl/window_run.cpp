@@ -55,7 +55,8 @@ std::string readWhole(const fs::path& path)
     {
         auto host = host::sdl::SdlHost::open(setup.options, std::cerr);
         if (host) {
-            pc::Machine machine(*host);
+            const std::unique_ptr<pc::Host> wrapper = setup.wrapHost ? setup.wrapHost(*host) : nullptr;
+            pc::Machine machine(wrapper ? *wrapper : *host);
             status = machine.run(program);
             const std::string text =
                 pc::textScreenAboveCursor(machine.video(), machine.console(), pc::TextStyle::Plain);

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/sdl/command_line.h"
+#include "pc/host_port.h"
 
 namespace tangleroo::testing {
 
@@ -19,6 +21,9 @@ struct WindowRunSetup {
     std::string display;
     host::sdl::Options options;
     std::vector<std::pair<std::string, std::string>> environment;
+    // Stands between the window host and the PC, for tests that act inside the program's
+    // process at the host's deadlines (a virtual device, a look at the game).
+    std::function<std::unique_ptr<pc::Host>(pc::Host& window)> wrapHost;
 };
 
 class WindowRun {
