@@ -29,6 +29,15 @@ void writeStderr(const char* text);
 // INT 21h AH=68h, commit file: flushes the stream and has DOS write the file's data out to
 // the disk, so that it survives a crash or a power cut. False when either step fails.
 bool commitFile(std::FILE* file);
+// fopen(name, "rb") for a file the program reads its data from. Only a regular file opens:
+// a directory, a FIFO or a device of that name is taken as absent (nullptr, errno ENOENT),
+// at once, because a FIFO with no writer would hold the open forever and a directory
+// would read as an empty file. Any other failure leaves its own errno.
+std::FILE* openFileForReading(const char* name);
+// INT 21h AH=56h, rename, with the directory that holds `to` committed to the disk after
+// it, so that the new name survives a power cut as DOS's written directory sector did.
+// 0, or the errno value of the step that failed.
+int renameFile(const char* from, const char* to);
 
 // ---- Video BIOS (INT 10h) and VGA memory ---------------------------------------------
 constexpr uint8_t kModeText40 = 0x01;
