@@ -1,7 +1,7 @@
 // What a frame of play costs in real time, and how long a minute of play takes headless: the
 // game's own frame (the shooter six times, every creature that takes part, the field's
 // changes, the score) with the PC's services it calls, on a field of 125 mushrooms with the
-// fire button held and the shooter untouchable so that play goes on.
+// shooter untouchable so that play goes on.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "player/score.h"
 #include "shell/frame.h"
 #include "shell/game.h"
+#include "shell/globals.h"
 #include "world/levels.h"
 #include "world/world_state.h"
 
@@ -25,17 +26,21 @@ namespace {
 
 using namespace tangleroo;
 
+// Never acts, and has nothing to wait for: a PC that polls without input for a while (the
+// first tick of a life, paced without a busy wait, when nobody fires) goes on at once. Were
+// PC time to jump to the deadline there, it would stand at the end of time, and every later
+// service would reach that deadline again.
 class FrameHost final : public pc::Host {
 public:
     int64_t calendarEpochSeconds() const override { return 946728000; }
     uint64_t sync(pc::Machine&, uint64_t) override { return std::numeric_limits<uint64_t>::max(); }
-    uint64_t idle(pc::Machine&, uint64_t, uint64_t deadlineUs) override { return deadlineUs; }
+    uint64_t idle(pc::Machine&, uint64_t nowUs, uint64_t) override { return nowUs; }
     void speakerChanged(uint64_t, const pc::SpeakerState&) override {}
 };
 
 void untouchableShooter()
 {
-    settings = GameSettings{};
+    resetGameGlobals();
     settings.invincible = 0;
 }
 
@@ -46,7 +51,8 @@ void startPlay()
     startLife();
 }
 
-// From the level given: its counts say how many creatures take part.
+// At the level given: its counts say how many creatures take part. Nobody fires, so the
+// wave is never shot through and the level holds however many frames are run.
 void frameOfPlay(benchmark::State& state)
 {
     untouchableShooter();
@@ -55,11 +61,11 @@ void frameOfPlay(benchmark::State& state)
     pc::Machine machine(host);
     machine.run([&] {
         startPlay();
-        machine.setMouseButton(0, true);
         for (auto _ : state) runFrame();
         return 0;
     });
     state.counters["lastLevel"] = world.level;
+    if (world.level != settings.difficultyLevel) state.SkipWithError("the level did not hold");
 }
 BENCHMARK(frameOfPlay)->Arg(1)->Arg(100)->Arg(500);
 

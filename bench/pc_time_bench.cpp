@@ -46,10 +46,19 @@ BENCHMARK(clockRead);
 void busyWaitIteration(benchmark::State& state)
 {
     onMachine([&] {
-        for (auto _ : state) pc::spin();
+        for (auto _ : state) pc::spin(1);
     });
 }
 BENCHMARK(busyWaitIteration);
+
+// A frame's busy wait at five frames a tick: some 9000 rounds.
+void busyWaitOfAFrame(benchmark::State& state)
+{
+    onMachine([&] {
+        for (auto _ : state) pc::spin(9000);
+    });
+}
+BENCHMARK(busyWaitOfAFrame);
 
 // The game's life loop in outline: calibrate after a mouse reset, then frames paced to five
 // a tick by a self-correcting busy wait.
@@ -70,7 +79,7 @@ int pacedFrames()
         }
         if (pc::kbhit()) pc::getch();
         ++framesThisTick;
-        for (int32_t i = 0; i < delayLoops; ++i) pc::spin();
+        pc::spin(static_cast<uint32_t>(delayLoops));
         if (pc::biosTicks() != lastTick) {
             delayLoops += calibrationPolls / 5 - calibrationPolls / framesThisTick;
             if (delayLoops < 0) delayLoops = 0;

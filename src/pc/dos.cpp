@@ -217,7 +217,7 @@ uint32_t biosTicks()
     return m.clock().ticks(m.nowUs());
 }
 
-void spin() { pc().service(); }
+void spin(uint32_t iterations) { pc().busyWait(iterations); }
 
 int64_t calendarSeconds()
 {

@@ -139,8 +139,8 @@ void delay(unsigned ms);
 // ---- Clock ---------------------------------------------------------------------------
 // The BIOS tick count at 0040:006C, 1193182 / 65536 ticks a second.
 uint32_t biosTicks();
-// One iteration of a busy wait: costs one quantum and does nothing else.
-void spin();
+// A busy wait of `iterations` empty rounds: costs a quantum a round and does nothing else.
+void spin(uint32_t iterations);
 // time(NULL): calendar seconds.
 int64_t calendarSeconds();
 struct Date {

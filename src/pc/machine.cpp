@@ -19,12 +19,10 @@ Machine::Machine(Host& host, MachineConfig config, FilePlaces files)
 {
 }
 
-Machine& Machine::current()
+Machine& Machine::detached()
 {
-    if (current_ != nullptr) [[likely]]
-        return *current_;
-    static Machine detached;
-    return detached;
+    static Machine machine;
+    return machine;
 }
 
 int Machine::run(const std::function<int()>& program)

@@ -52,7 +52,13 @@ public:
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    static Machine& current();
+    // Inline, as the game reaches it for every service; the detached PC lies behind a call.
+    static Machine& current()
+    {
+        if (current_ != nullptr) [[likely]]
+            return *current_;
+        return detached();
+    }
 
     // Makes this machine current, lets the host start (its first sync, at the present PC
     // time) and runs the program until it returns or ends; returns its exit status.
@@ -66,6 +72,15 @@ public:
         idlePolls_ = 0;
         if (++nowUs_ == deadlineUs_) [[unlikely]]
             reachDeadline();
+    }
+    // A busy wait of `iterations` rounds, each a service: charged at once, it still stops
+    // exactly at each deadline on the way, so the host acts at the same PC times as if every
+    // round had been a call of its own.
+    void busyWait(uint64_t iterations)
+    {
+        if (iterations == 0) return;
+        idlePolls_ = 0;
+        advance(iterations);
     }
     // A read of the mouse (its state, press or release information) or of the keyboard
     // (kbhit, getch). The program's own work between two services costs no PC time here,
@@ -149,6 +164,7 @@ private:
     static constexpr int kIdlePolls = 1000;
 
     Machine();
+    static Machine& detached();
     void reachDeadline();
     void noteInput(const InputEvent& event)
     {

@@ -29,7 +29,7 @@ void FramePacer::calibrate()
 void FramePacer::afterFrame()
 {
     ++framesThisTick_;
-    for (int32_t i = 0; i < delayLoops_; ++i) pc::spin();
+    pc::spin(static_cast<uint32_t>(delayLoops_));
     if (readClock() != lastTick_) {
         delayLoops_ += calibrationPolls_ / kFramesPerTick - calibrationPolls_ / framesThisTick_;
         if (delayLoops_ < 0) delayLoops_ = 0;

@@ -44,7 +44,7 @@ protected:
     static void frame()
     {
         runFrame();
-        pc::spin();
+        pc::spin(1);
     }
 
     // A shot in flight, just as the shooter's next update finds it.

@@ -77,7 +77,7 @@ TEST(HeadlessHost, QuitAndMaxMsEndTheProgramAsClosingTheWindow)
     EXPECT_EQ(run.endUs, 100000u);
     run = dir.run("wait 5000\n",
                   []() -> int {
-                      for (;;) pc::spin();
+                      for (;;) pc::spin(1);
                   },
                   {"--max-ms", "1234"});
     EXPECT_EQ(run.status, 0);

@@ -32,7 +32,7 @@ TEST(BiosClock, EachReadAndSpinCostsOneQuantum)
         const uint64_t start = machine.nowUs();
         for (int i = 0; i < 1000; ++i) pc::biosTicks();
         EXPECT_EQ(machine.nowUs() - start, 1000u);
-        for (int i = 0; i < 1000; ++i) pc::spin();
+        pc::spin(1000);
         EXPECT_EQ(machine.nowUs() - start, 2000u);
         pc::delay(300);
         EXPECT_EQ(machine.nowUs() - start, 302000u);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -64,7 +65,9 @@ const Cost kCosts[] = {
     {"mouseDoubleSpeedThreshold", [] { mouseCall(0x13); }, 1},
     {"mouseEnable", [] { mouseCall(0x20); }, 1},
     {"clockRead", [] { pc::biosTicks(); }, 1},
-    {"busyWaitIteration", [] { pc::spin(); }, 1},
+    {"busyWaitIteration", [] { pc::spin(1); }, 1},
+    {"busyWaitOfNoIteration", [] { pc::spin(0); }, 0},
+    {"busyWaitOf9000Iterations", [] { pc::spin(9000); }, 9000},
     {"delay", [] { pc::delay(7); }, 7000},
     {"printf", [] { pc::printf("x"); }, 1},
     {"sound", [] { pc::sound(440); }, 1},
@@ -87,6 +90,40 @@ TEST(PcTimeOfAFrame, AFrameOfPlayReadsTheMouseSevenTimesAndTheKeyboardOnceIn2Ms)
         EXPECT_EQ(machine.nowUs() - start, 2000u);
         return 0;
     });
+}
+
+// Charged at once, a busy wait still lets the host act at each of its deadlines, the last
+// round's included, and the actions see the PC time they asked for.
+TEST(PcTimeOfABusyWait, StopsAtEveryHostDeadlineOnTheWay)
+{
+    TestHost host;
+    std::vector<uint64_t> seen;
+    for (uint64_t t : {1ull, 2ull, 5000ull, 5001ull, 8999ull, 9000ull, 9001ull})
+        host.at(t, [&seen](pc::Machine& m) { seen.push_back(m.nowUs()); });
+    pc::Machine machine(host);
+    machine.run([&] {
+        pc::spin(9000);
+        EXPECT_EQ(machine.nowUs(), 9000u);
+        return 0;
+    });
+    const std::vector<uint64_t> expected = {1, 2, 5000, 5001, 8999, 9000};
+    EXPECT_EQ(seen, expected);
+}
+
+// A busy wait is a service: it breaks a run of idle polls as a single round does, so a frame
+// loop that only polls between its waits never counts as a PC waiting for input.
+TEST(PcTimeOfABusyWait, IsNotIdlePolling)
+{
+    TestHost host;
+    pc::Machine machine(host);
+    machine.run([&] {
+        for (int poll = 0; poll < 5000; ++poll) {
+            pc::kbhit();
+            pc::spin(3);
+        }
+        return 0;
+    });
+    EXPECT_EQ(host.idleCount(), 0);
 }
 
 TEST(PcTimeWithoutAMouseDriver, EveryMouseCallCostsAQuantum)

@@ -1,6 +1,7 @@
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -34,17 +35,20 @@ std::optional<Script> readScript(const std::string& path, std::ostream& errors)
         errors << "tangleroo: cannot read the script '" << path << "': " << std::strerror(errno) << "\n";
         return std::nullopt;
     }
-    std::string text(static_cast<size_t>(kLargestScriptBytes) + 1, '\0');
-    in.read(text.data(), kLargestScriptBytes + 1);
+    // Read as it comes, so that a script of a few lines costs a few lines of memory.
+    std::string text;
+    std::array<char, 64 * 1024> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+        if (text.size() > static_cast<size_t>(kLargestScriptBytes)) {
+            errors << "tangleroo: the script '" << path << "' is larger than 16 MiB\n";
+            return std::nullopt;
+        }
+    }
     if (in.bad()) {
         errors << "tangleroo: cannot read the script '" << path << "'\n";
         return std::nullopt;
     }
-    if (in.gcount() > kLargestScriptBytes) {
-        errors << "tangleroo: the script '" << path << "' is larger than 16 MiB\n";
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
     ParsedScript parsed = parseScript(text);
     if (!parsed.script) {
         errors << path << ":" << parsed.error.line << ": " << parsed.error.message << "\n";

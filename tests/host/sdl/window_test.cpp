@@ -193,8 +193,10 @@ bool waitForFile(const std::filesystem::path& path, std::chrono::milliseconds ti
 // Alt+Return, and a wait until the window has presented full screen: it takes no screenshot
 // before, and on a loaded machine that can outlast any pause the test makes.
 // Full screen asked for by Alt+Enter, which Xvfb, with no window manager, never grants: the
-// window says so and stays as it was.
-void askForFullScreen(XSession& x, const WindowRun& run)
+// window says so and stays as it was. SDL leaves full screen there by mapping the window
+// anew, and with no window manager to hand the focus back, the keyboard's focus may have gone
+// to the root by then: the test gives it back, as a window manager would.
+void askForFullScreen(XSession& x, XWindow window, const WindowRun& run)
 {
     const size_t told = run.errors().size();
     x.tap("Return", {"Alt_L"});
@@ -202,6 +204,8 @@ void askForFullScreen(XSession& x, const WindowRun& run)
     while (run.errors().find("full screen", told) == std::string::npos && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(20ms);
     }
+    std::this_thread::sleep_for(300ms);
+    x.focus(window);
 }
 
 // A large screenshot takes seconds to save in the sanitizer build on a loaded machine.
@@ -307,11 +311,11 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
         window, [&](const Capture& c) { return c.width == 900 && matches(after)(c); }, kPatience);
     EXPECT_EQ(shot.width, 900);
     EXPECT_EQ(differences(shot, after), "");
-    askForFullScreen(x, run);
+    askForFullScreen(x, window, run);
     const auto fullScreenShot = run.directory() / "tangleroo-0001.png";
     saveScreenshot(x, fullScreenShot);
     expectShows(readRgbPng(fullScreenShot), 900, 900, after);
-    askForFullScreen(x, run);
+    askForFullScreen(x, window, run);
     shot = resizeUntilShown(x, window, 880, 600, after);
     EXPECT_EQ(shot.width, 880);
     EXPECT_EQ(differences(shot, after), "");
