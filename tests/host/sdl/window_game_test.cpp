@@ -158,6 +158,9 @@ TEST(WindowGame, FullScreenThatIsNotGrantedStillShowsTheWholeTitle)
         x.focus(window);
         EXPECT_TRUE(showsWholeTitle(x.captureUntil(window, showsWholeTitle, 10s)));
         for (int press = 0; press < 2; ++press) {
+            // A refused full screen maps the window anew, and with no window manager the
+            // keyboard's focus may not come back to it by itself.
+            x.focus(window);
             x.tap("Return", {"Alt_L"});
             std::this_thread::sleep_for(500ms);
             EXPECT_TRUE(showsWholeTitle(x.captureUntil(window, showsWholeTitle, 5s))) << "after Alt+Enter " << press;
