@@ -1,32 +1,19 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
-#include <ctime>
 
+#include "host/common/local_time.h"
 #include "pc/machine.h"
 #include "pc/screen_picture.h"
 
 namespace host::sdl {
-
-namespace {
-
-// DOS keeps local time: the wall clock's seconds with the zone's offset added.
-int64_t localEpochSeconds()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<int64_t>(now) + local.tm_gmtoff;
-}
-
-}  // namespace
 
 SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log)
     : options_(options),
       log_(log),
       window_(std::move(window)),
       pointer_(options.sensitivity),
-      epochSeconds_(localEpochSeconds()),
+      epochSeconds_(host::localEpochSeconds()),
       refreshHz_(window_->refreshHz())
 {
 }

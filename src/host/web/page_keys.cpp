@@ -1,0 +1,85 @@
+#include "host/web/page_keys.h"
+
+#include <array>
+
+#include "host/common/text_input.h"
+
+namespace host::web {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    pc::KeyPress press;
+};
+
+constexpr uint8_t kEscape = 27;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kTab = 9;
+
+constexpr std::array<NamedKey, 25> kNamedKeys = {{
+    {"Escape", {kEscape, 0}},
+    {"Enter", {kEnter, 0}},
+    {"Backspace", {kBackspace, 0}},
+    {"Tab", {kTab, 0}},
+    {"ArrowUp", {0, pc::scan::kUp}},
+    {"ArrowDown", {0, pc::scan::kDown}},
+    {"ArrowLeft", {0, pc::scan::kLeft}},
+    {"ArrowRight", {0, pc::scan::kRight}},
+    {"Home", {0, pc::scan::kHome}},
+    {"End", {0, pc::scan::kEnd}},
+    {"PageUp", {0, pc::scan::kPageUp}},
+    {"PageDown", {0, pc::scan::kPageDown}},
+    {"Insert", {0, pc::scan::kInsert}},
+    {"Delete", {0, pc::scan::kDelete}},
+    {"F1", {0, pc::scan::kF1}},
+    {"F2", {0, pc::scan::kF1 + 1}},
+    {"F3", {0, pc::scan::kF1 + 2}},
+    {"F4", {0, pc::scan::kF1 + 3}},
+    {"F5", {0, pc::scan::kF1 + 4}},
+    {"F6", {0, pc::scan::kF1 + 5}},
+    {"F7", {0, pc::scan::kF1 + 6}},
+    {"F8", {0, pc::scan::kF1 + 7}},
+    {"F9", {0, pc::scan::kF1 + 8}},
+    {"F10", {0, pc::scan::kF1 + 9}},
+    {"F11", {0, pc::scan::kF11}},
+}};
+
+bool isSingleLetter(std::string_view key)
+{
+    return key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'));
+}
+
+}  // namespace
+
+PageKey translateKey(std::string_view key, KeyModifiers modifiers)
+{
+    if (key == "F12") {
+        return {std::nullopt, PageCommand::Screenshot};
+    }
+    if (key == "Enter" && modifiers.alt) {
+        return {std::nullopt, PageCommand::ToggleFullscreen};
+    }
+    for (const NamedKey& named : kNamedKeys) {
+        if (key == named.name) {
+            return {named.press, PageCommand::None};
+        }
+    }
+    // AltGr reaches the page as Ctrl+Alt and types a character, which is kept as typed.
+    if (modifiers.ctrl && !modifiers.alt && isSingleLetter(key)) {
+        const auto letter = static_cast<uint8_t>(key[0] | 0x20);
+        return {pc::KeyPress{static_cast<uint8_t>(letter - 'a' + 1), 0}, PageCommand::None};
+    }
+    if (modifiers.ctrl && !modifiers.alt) {
+        return {};
+    }
+    // A key that types text is named by its one character; every other name is longer.
+    const std::vector<uint8_t> codes = codePage437Codes(key);
+    if (codes.size() != 1 || key.size() > 4) {
+        return {};
+    }
+    return {pc::KeyPress{codes.front(), 0}, PageCommand::None};
+}
+
+}  // namespace host::web

@@ -1,0 +1,126 @@
+#include "host/web/web_host.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/common/local_time.h"
+#include "host/web/page_bridge.h"
+#include "pc/machine.h"
+#include "pc/screen_picture.h"
+
+namespace host::web {
+
+WebHost::WebHost(const Options& options) : pointer_(options.sensitivity), epochSeconds_(host::localEpochSeconds())
+{
+    web_apply_options(options.fullscreen ? 1 : 0, options.scale, options.mute ? 1 : 0);
+}
+
+void WebHost::finish(const pc::Machine& machine) { present(machine); }
+
+void WebHost::present(const pc::Machine& machine)
+{
+    pc::Picture picture = pc::visiblePicture(machine);
+    pc::composeMouseCursor(machine, picture);
+    pointer_.update(machine, picture.width, picture.height);
+    if (frame_.update(picture)) {
+        web_present(frame_.rgba(), frame_.width(), frame_.height());
+    }
+}
+
+void WebHost::followCursor(const pc::Machine& machine)
+{
+    if (machine.mouse().cursorShown() == pointer_.cursorShown()) {
+        return;
+    }
+    pointer_.update(machine, frame_.width() > 0 ? frame_.width() : 320, frame_.height() > 0 ? frame_.height() : 200);
+    if (pointer_.wantsLock() != lockWanted_) {
+        lockWanted_ = pointer_.wantsLock();
+        web_want_pointer_lock(lockWanted_ ? 1 : 0);
+    }
+}
+
+bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t now_us)
+{
+    const PicturePoint at{event.x, event.y, event.over != 0};
+    switch (event.kind) {
+    case PageEvent::KeyDown: {
+        const std::string_view key(event.key, std::char_traits<char>::length(event.key));
+        const KeyModifiers modifiers{(event.flags & PageEvent::kCtrl) != 0, (event.flags & PageEvent::kAlt) != 0};
+        switch (keys_.press(machine, key, modifiers, (event.flags & PageEvent::kRepeat) != 0, event.value, now_us)) {
+        case PageCommand::Screenshot: web_save_screenshot(); break;
+        case PageCommand::ToggleFullscreen: web_toggle_fullscreen(); break;
+        case PageCommand::None: break;
+        }
+        return false;
+    }
+    case PageEvent::KeyUp: keys_.release(event.value); return false;
+    case PageEvent::PointerMotion: pointer_.motion(machine, event.dx, event.dy, at); return false;
+    case PageEvent::ButtonDown:
+    case PageEvent::ButtonUp: return pointer_.button(machine, event.value, event.kind == PageEvent::ButtonDown, at);
+    case PageEvent::LockChanged: pointer_.lockChanged(machine, event.value != 0); return false;
+    case PageEvent::FocusLost: keys_.releaseAll(); return false;
+    default: return false;
+    }
+}
+
+void WebHost::handleWaiting(pc::Machine& machine, uint64_t now_us)
+{
+    PageEvent event;
+    while (web_next_event(&event) != 0) {
+        if (handle(event, machine, now_us)) {
+            return;
+        }
+    }
+}
+
+uint64_t WebHost::sync(pc::Machine& machine, uint64_t now_us)
+{
+    if (!started_) {
+        started_ = true;
+        clock_.start(web_now_ms());
+        nextPresentUs_ = now_us;
+    }
+    if (const double sleepMs = clock_.sleepMsUntil(now_us, web_now_ms()); sleepMs > 0.0) {
+        web_sleep(sleepMs, 0);
+    }
+    followCursor(machine);
+    handleWaiting(machine, now_us);
+    keys_.deliverRepeats(machine, now_us);
+
+    if (now_us >= nextPresentUs_) {
+        present(machine);
+        web_keep_files();
+        nextPresentUs_ += kPresentPeriodUs;
+        if (nextPresentUs_ <= now_us) {
+            nextPresentUs_ = now_us + kPresentPeriodUs;
+        }
+    }
+    uint64_t deadline = nextPresentUs_;
+    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > now_us) {
+        deadline = std::min(deadline, *repeat);
+    }
+    return deadline;
+}
+
+uint64_t WebHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us)
+{
+    uint64_t until = deadline_us;
+    if (const auto repeat = keys_.nextRepeatUs(); repeat) {
+        until = std::clamp(*repeat, now_us, deadline_us);
+    }
+    if (const double waitMs = clock_.dueMs(until) - web_now_ms(); waitMs > 0.0) {
+        web_sleep(waitMs, 1);
+    }
+    const uint64_t at_us = std::clamp(clock_.pcUsAt(web_now_ms()), now_us, until);
+    followCursor(machine);
+    handleWaiting(machine, at_us);
+    keys_.deliverRepeats(machine, at_us);
+    return at_us;
+}
+
+void WebHost::speakerChanged(uint64_t time_us, const SpeakerState& state)
+{
+    web_speaker(clock_.dueMs(time_us), state.soundingHz());
+}
+
+}  // namespace host::web
