@@ -326,10 +326,10 @@
     });
   }
 
-  function decodeBase64(text) {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  function decodeHex(text) {
+    const bytes = new Uint8Array(text.length >> 1);
+    const digit = (c) => (c <= 57 ? c - 48 : c - 87);
+    for (let i = 0; i < bytes.length; i++) bytes[i] = (digit(text.charCodeAt(2 * i)) << 4) | digit(text.charCodeAt(2 * i + 1));
     return bytes;
   }
 
@@ -337,7 +337,7 @@
     const FS = Module.FS;
     FS.mkdir(kDirectory);
     FS.chdir(kDirectory);
-    if (typeof window.tanglerooPicture === 'string') FS.writeFile(kPictureFile, decodeBase64(window.tanglerooPicture));
+    if (typeof window.tanglerooPicture === 'string') FS.writeFile(kPictureFile, decodeHex(window.tanglerooPicture));
     Module.addRunDependency('stored files');
     storage.then((db) => readStored(db, kScoreFile)).then((scores) => {
       if (scores) FS.writeFile(kScoreFile, scores);
