@@ -71,7 +71,12 @@
     }
   }
 
-  function present(heap, at, width, height) {
+  let pcMs = 0;
+
+  function present(pcTimeMs, heap, at, width, height) {
+    pcMs = pcTimeMs;
+    keepFiles();
+    if (!heap) return;
     if (!image || image.width !== width || image.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -180,6 +185,10 @@
   }
 
   function sleep(ms, wakeOnInput, done) {
+    if (wakeOnInput && queue.length > 0) {
+      done();
+      return;
+    }
     let timer = 0;
     const finish = () => {
       clearTimeout(timer);
@@ -385,9 +394,10 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     page: {
-      hasEvents: () => queue.length > 0,
-      sleep, nextEvent, present, wantPointerLock, speaker, keepFiles, saveScreenshot, toggleFullscreen,
-      applyOptions, programEnded,
+      sleep, nextEvent, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen, applyOptions,
+      programEnded,
+      // For the tests and benchmarks: how far PC time has come, which follows real time.
+      pcTimeMs: () => pcMs,
     },
   };
   fit();

@@ -43,14 +43,14 @@ double web_now_ms();
 void web_sleep(double ms, int wakeOnInput);
 // Takes the oldest event into `event`; returns 0 when none is waiting.
 int web_next_event(host::web::PageEvent* event);
-// Shows `width` x `height` RGBA pixels.
-void web_present(const uint8_t* rgba, int width, int height);
+// A refresh of the display at PC time `pcMs`: shows `width` x `height` RGBA pixels, unless
+// `rgba` is null because the picture did not change, and keeps the program's files in the
+// browser's storage if they changed.
+void web_present(double pcMs, const uint8_t* rgba, int width, int height);
 // Whether the page should hold the pointer lock.
 void web_want_pointer_lock(int want);
 // The speaker sounds `hz` (0: silent) from page time `atMs` on.
 void web_speaker(double atMs, double hz);
-// Keeps the program's files in the browser's storage if they changed.
-void web_keep_files();
 void web_save_screenshot();
 void web_toggle_fullscreen();
 // The page's options: full screen at the first click, the picture's scale (0: fit the

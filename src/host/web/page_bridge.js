@@ -7,10 +7,10 @@ mergeInto(LibraryManager.library, {
 
   web_sleep__deps: ['$Asyncify'],
   web_sleep: function(ms, wakeOnInput) {
-    var page = Module['page'];
-    if (wakeOnInput && page.hasEvents()) return;
+    // Always through handleSleep: when the program is wound up again it calls this anew, and
+    // that call must reach handleSleep whatever the page's state is by then.
     Asyncify.handleSleep(function(wakeUp) {
-      page.sleep(ms, wakeOnInput !== 0, wakeUp);
+      Module['page'].sleep(ms, wakeOnInput !== 0, wakeUp);
     });
   },
 
@@ -18,8 +18,8 @@ mergeInto(LibraryManager.library, {
     return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event);
   },
 
-  web_present: function(rgba, width, height) {
-    Module['page'].present(HEAPU8, rgba, width, height);
+  web_present: function(pcMs, rgba, width, height) {
+    Module['page'].present(pcMs, rgba ? HEAPU8 : null, rgba, width, height);
   },
 
   web_want_pointer_lock: function(want) {
@@ -28,10 +28,6 @@ mergeInto(LibraryManager.library, {
 
   web_speaker: function(atMs, hz) {
     Module['page'].speaker(atMs, hz);
-  },
-
-  web_keep_files: function() {
-    Module['page'].keepFiles();
   },
 
   web_save_screenshot: function() {

@@ -22,9 +22,9 @@ void WebHost::present(const pc::Machine& machine)
     pc::Picture picture = pc::visiblePicture(machine);
     pc::composeMouseCursor(machine, picture);
     pointer_.update(machine, picture.width, picture.height);
-    if (frame_.update(picture)) {
-        web_present(frame_.rgba(), frame_.width(), frame_.height());
-    }
+    const bool changed = frame_.update(picture);
+    web_present(static_cast<double>(machine.nowUs()) / 1000.0, changed ? frame_.rgba() : nullptr, frame_.width(),
+                frame_.height());
 }
 
 void WebHost::followCursor(const pc::Machine& machine)
@@ -89,7 +89,6 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t now_us)
 
     if (now_us >= nextPresentUs_) {
         present(machine);
-        web_keep_files();
         nextPresentUs_ += kPresentPeriodUs;
         if (nextPresentUs_ <= now_us) {
             nextPresentUs_ = now_us + kPresentPeriodUs;
