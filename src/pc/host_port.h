@@ -39,9 +39,10 @@ public:
     virtual uint64_t sync(pc::Machine& machine, uint64_t now_us) = 0;
 
     // The program waits for input and nothing has changed for a while. Returns the PC time
-    // at which it goes on, from `now_us` up to `deadline_us`; at the deadline, sync() follows.
-    // A host may push input before it returns, or end the program by throwing
-    // pc::ProgramExit.
+    // at which it goes on, from `now_us` on; at the deadline, sync() follows. A host that
+    // slept past its deadline (nothing but input could change what the program sees) may
+    // return a later time: the PC then reaches each deadline on the way. A host may push
+    // input before it returns, or end the program by throwing pc::ProgramExit.
     virtual uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) = 0;
 
     // The speaker changed at PC time `time_us`.

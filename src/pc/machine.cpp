@@ -73,9 +73,8 @@ void Machine::inputPoll()
 void Machine::waitForInput()
 {
     if (host_ == nullptr) throw ProgramExit{0};
-    const uint64_t resume = std::clamp(host_->idle(*this, nowUs_, deadlineUs_), nowUs_, deadlineUs_);
-    nowUs_ = resume;
-    if (nowUs_ == deadlineUs_) reachDeadline();
+    const uint64_t resume = std::max(host_->idle(*this, nowUs_, deadlineUs_), nowUs_);
+    advance(resume - nowUs_);
 }
 
 uint8_t Machine::readKeyCode()

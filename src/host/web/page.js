@@ -73,7 +73,9 @@
 
   let pcMs = 0;
 
-  function present(pcTimeMs, heap, at, width, height) {
+  // Only the rows that changed are copied, and only the region that changed is put, so the
+  // browser redraws no more of the page than the game did.
+  function present(pcTimeMs, heap, at, width, height, x, y, changedWidth, changedHeight) {
     pcMs = pcTimeMs;
     keepFiles();
     if (!heap) return;
@@ -82,8 +84,10 @@
       canvas.height = height;
       image = context.createImageData(width, height);
     }
-    image.data.set(heap.subarray(at, at + width * height * 4));
-    context.putImageData(image, 0, 0);
+    const first = y * width * 4;
+    const end = (y + changedHeight) * width * 4;
+    image.data.set(heap.subarray(at + first, at + end), first);
+    context.putImageData(image, 0, 0, x, y, changedWidth, changedHeight);
     if (!titleMarked && width === 320) markTitle(image.data);
   }
 

@@ -43,10 +43,12 @@ double web_now_ms();
 void web_sleep(double ms, int wakeOnInput);
 // Takes the oldest event into `event`; returns 0 when none is waiting.
 int web_next_event(host::web::PageEvent* event);
-// A refresh of the display at PC time `pcMs`: shows `width` x `height` RGBA pixels, unless
-// `rgba` is null because the picture did not change, and keeps the program's files in the
-// browser's storage if they changed.
-void web_present(double pcMs, const uint8_t* rgba, int width, int height);
+// A refresh of the display at PC time `pcMs`: shows `width` x `height` RGBA pixels, of which
+// only the region at (`x`, `y`) of `changedWidth` x `changedHeight` changed, unless `rgba` is
+// null because nothing did; and keeps the program's files in the browser's storage if they
+// changed.
+void web_present(double pcMs, const uint8_t* rgba, int width, int height, int x, int y, int changedWidth,
+                 int changedHeight);
 // Whether the page should hold the pointer lock.
 void web_want_pointer_lock(int want);
 // The speaker sounds `hz` (0: silent) from page time `atMs` on.

@@ -18,8 +18,8 @@ mergeInto(LibraryManager.library, {
     return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event);
   },
 
-  web_present: function(pcMs, rgba, width, height) {
-    Module['page'].present(pcMs, rgba ? HEAPU8 : null, rgba, width, height);
+  web_present: function(pcMs, rgba, width, height, x, y, changedWidth, changedHeight) {
+    Module['page'].present(pcMs, rgba ? HEAPU8 : null, rgba, width, height, x, y, changedWidth, changedHeight);
   },
 
   web_want_pointer_lock: function(want) {

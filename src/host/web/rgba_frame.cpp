@@ -1,6 +1,7 @@
 #include "host/web/rgba_frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host::web {
 
@@ -15,22 +16,65 @@ uint32_t rgbaWord(const pc::Rgb8& c)
 
 }  // namespace
 
+Region RgbaFrame::findChange(const pc::Picture& picture) const
+{
+    const auto width = static_cast<size_t>(width_);
+    int top = height_;
+    int bottom = -1;
+    int left = width_;
+    int right = -1;
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* now = picture.pixels.data() + static_cast<size_t>(y) * width;
+        const uint8_t* shown = shownPixels_.data() + static_cast<size_t>(y) * width;
+        if (std::memcmp(now, shown, width) == 0) {
+            continue;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        int first = 0;
+        while (now[first] == shown[first]) ++first;
+        int last = width_ - 1;
+        while (now[last] == shown[last]) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        return {};
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void RgbaFrame::convert(const pc::Picture& picture, const Region& region)
+{
+    for (int y = region.y; y < region.y + region.height; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
+        for (size_t x = static_cast<size_t>(region.x); x < static_cast<size_t>(region.x + region.width); ++x) {
+            rgba_[row + x] = colours_[picture.pixels[row + x]];
+        }
+    }
+}
+
 bool RgbaFrame::update(const pc::Picture& picture)
 {
-    if (picture.width == width_ && picture.height == height_ && picture.palette == shownPalette_ &&
-        picture.pixels == shownPixels_) {
-        return false;
+    if (picture.width == width_ && picture.height == height_ && picture.palette == shownPalette_) {
+        changed_ = findChange(picture);
+        if (changed_.width == 0) {
+            return false;
+        }
+    } else {
+        width_ = picture.width;
+        height_ = picture.height;
+        shownPalette_ = picture.palette;
+        colours_.fill(rgbaWord({}));
+        std::transform(
+            picture.palette.begin(),
+            picture.palette.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(picture.palette.size(), 256)),
+            colours_.begin(), rgbaWord);
+        rgba_.resize(picture.pixels.size());
+        changed_ = {0, 0, width_, height_};
     }
-    width_ = picture.width;
-    height_ = picture.height;
     shownPixels_ = picture.pixels;
-    shownPalette_ = picture.palette;
-    colours_.fill(rgbaWord({}));
-    std::transform(picture.palette.begin(), picture.palette.begin() + std::min<size_t>(picture.palette.size(), 256),
-                   colours_.begin(), rgbaWord);
-    rgba_.resize(picture.pixels.size());
-    std::transform(picture.pixels.begin(), picture.pixels.end(), rgba_.begin(),
-                   [this](uint8_t index) { return colours_[index]; });
+    convert(picture, changed_);
     return true;
 }
 

@@ -23,8 +23,9 @@ void WebHost::present(const pc::Machine& machine)
     pc::composeMouseCursor(machine, picture);
     pointer_.update(machine, picture.width, picture.height);
     const bool changed = frame_.update(picture);
+    const Region& region = frame_.changed();
     web_present(static_cast<double>(machine.nowUs()) / 1000.0, changed ? frame_.rgba() : nullptr, frame_.width(),
-                frame_.height());
+                frame_.height(), region.x, region.y, region.width, region.height);
 }
 
 void WebHost::followCursor(const pc::Machine& machine)
@@ -80,6 +81,10 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t now_us)
         clock_.start(web_now_ms());
         nextPresentUs_ = now_us;
     }
+    if (now_us < catchUpUs_) {
+        // A deadline that an idle wait slept through: real time is already past it.
+        return catchUpUs_;
+    }
     if (const double sleepMs = clock_.sleepMsUntil(now_us, web_now_ms()); sleepMs > 0.0) {
         web_sleep(sleepMs, 0);
     }
@@ -103,14 +108,21 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t now_us)
 
 uint64_t WebHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us)
 {
-    uint64_t until = deadline_us;
+    // In the graphics mode nothing but input (and a held key's repeat) can change what the
+    // program sees while it waits, so the page sleeps until then, through the deadlines it
+    // would only have presented the same picture at; a text screen may blink, so there the
+    // wait ends at the deadline.
+    uint64_t until = machine.video().isTextMode() ? deadline_us : now_us + kLongestIdleUs;
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
-        until = std::clamp(*repeat, now_us, deadline_us);
+        until = std::clamp(*repeat, now_us, until);
     }
     if (const double waitMs = clock_.dueMs(until) - web_now_ms(); waitMs > 0.0) {
         web_sleep(waitMs, 1);
     }
     const uint64_t at_us = std::clamp(clock_.pcUsAt(web_now_ms()), now_us, until);
+    if (at_us > deadline_us) {
+        catchUpUs_ = at_us;
+    }
     followCursor(machine);
     handleWaiting(machine, at_us);
     keys_.deliverRepeats(machine, at_us);

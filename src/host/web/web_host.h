@@ -4,8 +4,8 @@
 // its thread until real time has caught up with PC time (emscripten's Asyncify unwinds the
 // program's stack and winds it up again), takes the page's input to the PC and, at the
 // display's rate, shows the picture if it changed. When the program only polls for input the
-// host sleeps until the next deadline or the next event of the page, whichever comes first,
-// so idle screens cost nothing.
+// host sleeps until the next event of the page (or a held key's repeat), so idle screens
+// cost nothing; PC time then catches up with the real time that passed.
 #pragma once
 
 #include "host/web/page_clock.h"
@@ -32,6 +32,8 @@ public:
 
 private:
     static constexpr uint64_t kPresentPeriodUs = 1000000 / 60;
+    // The longest that an idle wait sleeps with nothing happening.
+    static constexpr uint64_t kLongestIdleUs = 10000000;
 
     // Takes one event to the PC or the page; returns true when the program must see its
     // effect before the next one.
@@ -49,6 +51,7 @@ private:
     bool started_ = false;
     bool lockWanted_ = false;
     uint64_t nextPresentUs_ = 0;
+    uint64_t catchUpUs_ = 0;  // where an idle wait that slept past its deadline goes on
 };
 
 }  // namespace host::web

@@ -49,10 +49,16 @@ async function launch(chromium, executablePath) {
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
 
-// Serves `directory` on 127.0.0.1, leaving out the files named in `omit`.
+// Serves `directory` on 127.0.0.1, leaving out the files named in `omit`; /blank is an empty
+// page of the same origin.
 function serve(directory, omit = []) {
   const server = http.createServer((request, response) => {
     const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
+    if (name === 'blank') {
+      response.writeHead(200, { 'Content-Type': 'text/html' });
+      response.end('<!doctype html><title>blank</title>');
+      return;
+    }
     const file = path.join(directory, name);
     if (omit.includes(name) || !fs.existsSync(file)) {
       response.writeHead(404);
