@@ -10,8 +10,8 @@ JOBS ?= $(shell nproc)
 PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev
 WEB_PACKAGES := $(PLAY_PACKAGES) emscripten nodejs
 # Some builds of nodejs bring their own npm, which Debian's npm package would clash with.
-TEST_PACKAGES := $(WEB_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev chromium \
-  $(if $(shell command -v npm),,npm)
+TEST_PACKAGES := $(WEB_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev clang-format \
+  chromium $(if $(shell command -v npm),,npm)
 
 PLAY_BUILD := build/play
 TEST_BUILD := build/test

@@ -25,12 +25,12 @@ namespace {
 
 using namespace tangleroo;
 
-class FrameHost final : public host::Host {
+class FrameHost final : public pc::Host {
 public:
     int64_t calendarEpochSeconds() const override { return 946728000; }
     uint64_t sync(pc::Machine&, uint64_t) override { return std::numeric_limits<uint64_t>::max(); }
-    uint64_t idle(pc::Machine&, uint64_t, uint64_t deadline_us) override { return deadline_us; }
-    void speakerChanged(uint64_t, const host::SpeakerState&) override {}
+    uint64_t idle(pc::Machine&, uint64_t, uint64_t deadlineUs) override { return deadlineUs; }
+    void speakerChanged(uint64_t, const pc::SpeakerState&) override {}
 };
 
 void untouchableShooter()

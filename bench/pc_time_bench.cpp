@@ -16,12 +16,12 @@
 namespace {
 
 // A host that never needs to act: the cost measured is the PC's own.
-class QuietHost final : public host::Host {
+class QuietHost final : public pc::Host {
 public:
     int64_t calendarEpochSeconds() const override { return 0; }
     uint64_t sync(pc::Machine&, uint64_t) override { return std::numeric_limits<uint64_t>::max(); }
-    uint64_t idle(pc::Machine&, uint64_t, uint64_t deadline_us) override { return deadline_us; }
-    void speakerChanged(uint64_t, const host::SpeakerState&) override {}
+    uint64_t idle(pc::Machine&, uint64_t, uint64_t deadlineUs) override { return deadlineUs; }
+    void speakerChanged(uint64_t, const pc::SpeakerState&) override {}
 };
 
 template <typename Body>

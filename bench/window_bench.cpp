@@ -99,48 +99,48 @@ BENCHMARK(BM_StartToTitlePicture)->Iterations(10)->UseManualTime()->Unit(benchma
 
 // The window host, watched at every service point: the frames of the game and how PC time
 // keeps up with real time, for each life.
-class WatchingHost final : public host::Host {
+class WatchingHost final : public pc::Host {
 public:
     // Ends the program this long after the first life began.
     static constexpr auto kPlay = 60s;
     // The game measures the machine anew at every life start and runs its first tick
     // without any busy wait; the pacing is also looked at from the end of the second tick on.
-    static constexpr uint64_t kSettle_us = 2 * 54926;
+    static constexpr uint64_t kSettleUs = 2 * 54926;
 
     struct Sample {
         uint32_t frame = 0;
-        uint64_t pc_us = 0;
+        uint64_t pcUs = 0;
         Clock::time_point real;
     };
     using Life = std::vector<Sample>;
 
-    explicit WatchingHost(host::Host& inner) : inner_(inner) {}
+    explicit WatchingHost(pc::Host& inner) : inner_(inner) {}
 
     int64_t calendarEpochSeconds() const override { return inner_.calendarEpochSeconds(); }
-    uint64_t sync(pc::Machine& machine, uint64_t now_us) override
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override
     {
-        watch(now_us);
+        watch(nowUs);
         if (!lives_.empty() && Clock::now() - lives_.front().front().real > kPlay) {
             throw pc::ProgramExit{0};
         }
-        return inner_.sync(machine, now_us);
+        return inner_.sync(machine, nowUs);
     }
-    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override
     {
-        return inner_.idle(machine, now_us, deadline_us);
+        return inner_.idle(machine, nowUs, deadlineUs);
     }
-    void speakerChanged(uint64_t time_us, const host::SpeakerState& state) override
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override
     {
-        inner_.speakerChanged(time_us, state);
+        inner_.speakerChanged(timeUs, state);
     }
 
     const std::vector<Life>& lives() const { return lives_; }
 
 private:
-    void watch(uint64_t now_us)
+    void watch(uint64_t nowUs)
     {
         const bool playing = tangleroo::world.lifeRunning != 0;
-        const Sample now{tangleroo::framesThisGame, now_us, Clock::now()};
+        const Sample now{tangleroo::framesThisGame, nowUs, Clock::now()};
         if (playing && !wasPlaying_) {
             lives_.emplace_back();
         }
@@ -150,7 +150,7 @@ private:
         wasPlaying_ = playing;
     }
 
-    host::Host& inner_;
+    pc::Host& inner_;
     std::vector<Life> lives_;
     bool wasPlaying_ = false;
 };
@@ -215,11 +215,11 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state)
         int status = 0;
         waitpid(player, &status, 0);
 
-        constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
-        constexpr double kTick_us = 1e6 / kTicksPerSecond;
+        constexpr double kTicksPerSecond = double{pc::kPitHz} / pc::BiosClock::kTimerCountsPerTick;
+        constexpr double kTickUs = 1e6 / kTicksPerSecond;
         const auto perTick = [&](const WatchingHost::Sample& a, const WatchingHost::Sample& b, bool real) {
             const double seconds =
-                real ? std::chrono::duration<double>(b.real - a.real).count() : (b.pc_us - a.pc_us) / 1e6;
+                real ? std::chrono::duration<double>(b.real - a.real).count() : (b.pcUs - a.pcUs) / 1e6;
             return (b.frame - a.frame) / (seconds * kTicksPerSecond);
         };
         double worstWhole = 0.0;
@@ -228,16 +228,15 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state)
         double busiestTick = 0.0;
         double longest = 0.0;
         for (const WatchingHost::Life& life : watching.lives()) {
-            const double seconds = (life.back().pc_us - life.front().pc_us) / 1e6;
+            const double seconds = (life.back().pcUs - life.front().pcUs) / 1e6;
             if (seconds < 1.0) {
                 continue;  // too short to count ticks in
             }
             const auto settled = std::find_if(life.begin(), life.end(), [&](const WatchingHost::Sample& s) {
-                return s.pc_us >= life.front().pc_us + WatchingHost::kSettle_us;
+                return s.pcUs >= life.front().pcUs + WatchingHost::kSettleUs;
             });
             for (auto a = life.begin(); a != life.end(); ++a) {
-                const auto b =
-                    std::find_if(a, life.end(), [&](const auto& s) { return s.pc_us >= a->pc_us + kTick_us; });
+                const auto b = std::find_if(a, life.end(), [&](const auto& s) { return s.pcUs >= a->pcUs + kTickUs; });
                 if (b != life.end()) {
                     busiestTick = std::max(busiestTick, perTick(*a, *b, false));
                 }

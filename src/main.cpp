@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "dump/state_dump.h"
 #include "host/headless/command_line.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/command_line.h"
 #include "host/sdl/sdl_host.h"
 #include "pc/machine.h"
 #include "pc/text_export.h"
+#include "shell/game.h"
 #include "shell/program.h"
 
 namespace {
@@ -34,7 +34,7 @@ int runHeadless(const std::vector<std::string>& args)
         return 2;
     }
     const host::headless::Options& options = *commandLine.options;
-    auto host = host::headless::HeadlessHost::open(options, tangleroo::gameStateJson, std::cerr);
+    auto host = host::headless::HeadlessHost::open(options, tangleroo::dumpGameState, std::cerr);
     if (!host) return 2;
     pc::Machine machine(*host, pc::MachineConfig{.mouseInstalled = options.mouseInstalled});
     const int status = host->finish(machine.run(tangleroo::gameMain));

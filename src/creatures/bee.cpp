@@ -1,8 +1,8 @@
 #include "creatures/bee.h"
 
 #include "display/sprite.h"
-#include "dump/json_writer.h"
 #include "field/mushroom_field.h"
+#include "world/playfield.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -39,20 +39,10 @@ constexpr uint8_t kWingsLowered[kBeeSize * kBeeSize] = {
 constexpr int16_t kImageFrames = 8;
 constexpr uint8_t kHitsToKill = 2;
 constexpr int16_t kGoneY = 201;  // fallen off the bottom
-constexpr int16_t kFirstDropY = 8;
+constexpr int16_t kFirstDropY = kFieldTop;
 constexpr int16_t kLastDropY = 191;  // drops land in rows 1..23
 constexpr int16_t kDropChancePercent = 2;
 constexpr uint16_t kPoints = 300;
-
-int spriteIndex(const uint8_t* sprite)
-{
-    for (int i = 0; i < kBeeImageCount; ++i) {
-        if (BeeImages[i] == sprite) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -148,23 +138,6 @@ void Bee::testShooter()
     if (sx - 7 < x && x < sx + 7 && sy - 7 < y && y < sy + 7) {
         world.shooterHit = 1;
     }
-}
-
-void writeBeesJson(JsonWriter& json)
-{
-    json.beginArray("bees");
-    for (int i = 0; i < settings.numBees; ++i) {
-        const Bee& bee = bees[i];
-        json.beginObject();
-        json.number("x", bee.x);
-        json.number("y", bee.y);
-        json.number("active", bee.active);
-        json.number("hits", bee.hits);
-        json.number("imageTimer", bee.imageTimer);
-        json.number("sprite", spriteIndex(bee.sprite));
-        json.endObject();
-    }
-    json.endArray();
 }
 
 }  // namespace tangleroo

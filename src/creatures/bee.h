@@ -7,8 +7,6 @@
 
 namespace tangleroo {
 
-class JsonWriter;
-
 constexpr int kBeeSize = 8;
 constexpr int kBeeImageCount = 2;
 // Wings raised, wings lowered.
@@ -38,8 +36,5 @@ private:
 
 constexpr int kBeesCapacity = 21;
 extern Bee bees[kBeesCapacity];
-
-// The entries that take part, one object each, as the array "bees".
-void writeBeesJson(JsonWriter& json);
 
 }  // namespace tangleroo

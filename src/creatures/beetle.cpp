@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "display/screen.h"
-#include "dump/json_writer.h"
 #include "field/mushroom_field.h"
+#include "world/playfield.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -40,12 +40,11 @@ constexpr BeetleImage kLegsSpread = {
 
 constexpr int kSize = 8;
 constexpr int16_t kEntryRow = 120;
-constexpr int16_t kBottomRow = 192;
+constexpr int16_t kBottomRow = kPlayerAreaBottom;
 constexpr int16_t kRightmostX = kScreenWidth - kSize;  // 312: standing fully at the right edge
 constexpr int16_t kHighestTurnRow = 136;               // the climb may end from here up
 constexpr int16_t kCheckFrame = 7;                     // random turns are tried once per image
 constexpr int16_t kImageFrames = 8;
-constexpr int16_t kShotRestingX = 500;
 constexpr int16_t kReappearFrames = 400;
 constexpr uint16_t kPoints = 500;
 
@@ -64,14 +63,6 @@ void restoreFromBackground(int left, int top, int width, int height)
             vga[at] = BackgroundBuffer[at];
         }
     }
-}
-
-int imageIndex(const uint8_t* sprite)
-{
-    for (int i = 0; i < static_cast<int>(BeetleImages.size()); ++i) {
-        if (sprite == BeetleImages[i].data()) return i;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -234,25 +225,6 @@ void Beetle::draw() const
             vga[at] = pixel != 0 ? pixel : BackgroundBuffer[at];
         }
     }
-}
-
-void writeBeetlesJson(JsonWriter& json)
-{
-    json.beginArray("beetles");
-    for (int i = 0; i < settings.numBeetles; ++i) {
-        const Beetle& beetle = beetles[i];
-        json.beginObject();
-        json.number("x", beetle.x);
-        json.number("y", beetle.y);
-        json.number("active", beetle.active);
-        json.number("fromLeft", beetle.fromLeft);
-        json.number("sprite", imageIndex(beetle.sprite));
-        json.number("phase", beetle.phase);
-        json.number("imageTimer", beetle.imageTimer);
-        json.number("appearTimer", beetle.appearTimer);
-        json.endObject();
-    }
-    json.endArray();
 }
 
 }  // namespace tangleroo

@@ -11,8 +11,6 @@
 
 namespace tangleroo {
 
-class JsonWriter;
-
 using BeetleImage = Image<8, 8>;
 // The right-facing pair (legs together; shell a pixel higher with the legs spread), then
 // the same pair facing left.
@@ -48,9 +46,5 @@ private:
 
 constexpr int kBeetlesCapacity = 11;
 extern Beetle beetles[kBeetlesCapacity];
-
-// The entries that take part, one object each, as the array "beetles"; `sprite` is the
-// index of the image in BeetleImages (-1 before the first entry).
-void writeBeetlesJson(JsonWriter& json);
 
 }  // namespace tangleroo

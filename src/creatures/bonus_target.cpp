@@ -2,8 +2,8 @@
 
 #include "display/screen.h"
 #include "display/sprite.h"
-#include "dump/json_writer.h"
 #include "pc/dos.h"
+#include "world/playfield.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -16,7 +16,6 @@ constexpr int kHeight = 8;
 constexpr int16_t kEntrySpacing = 16;  // entry distances are whole image widths
 constexpr int16_t kEntryChoices = 20;
 constexpr int16_t kImageFrames = 8;
-constexpr int16_t kShotRestingX = 500;
 constexpr int16_t kReappearFrames = 400;
 constexpr uint16_t kPoints = 2000;
 constexpr unsigned kKillToneHz = 40;
@@ -110,22 +109,5 @@ void BonusTarget::takeShot()
 
 // Its rows always lie inside the playfield; only the sides need cutting.
 void BonusTarget::draw() const { drawImage(x, y, sprite, kWidth, kHeight, kClipColumns); }
-
-void writeBonusTargetJson(JsonWriter& json, const BonusTarget& target, const BonusTargetKind& kind)
-{
-    int spriteIndex = -1;
-    for (int i = 0; i < static_cast<int>(kind.images.size()); ++i) {
-        if (target.sprite == kind.images[i].data()) spriteIndex = i;
-    }
-    json.beginObject();
-    json.number("x", target.x);
-    json.number("y", target.y);
-    json.number("active", target.active);
-    json.number("fromLeft", target.fromLeft);
-    json.number("sprite", spriteIndex);
-    json.number("imageTimer", target.imageTimer);
-    json.number("appearTimer", target.appearTimer);
-    json.endObject();
-}
 
 }  // namespace tangleroo

@@ -11,8 +11,6 @@
 
 namespace tangleroo {
 
-class JsonWriter;
-
 using BonusTargetImage = Image<16, 8>;
 
 // What tells one kind of bonus target from the other.
@@ -49,9 +47,5 @@ private:
     void takeShot();
     void draw() const;
 };
-
-// One entry of a dump array, `sprite` as its index in the kind's images (-1 before the
-// first entry).
-void writeBonusTargetJson(JsonWriter& json, const BonusTarget& target, const BonusTargetKind& kind);
 
 }  // namespace tangleroo

@@ -1,7 +1,6 @@
 #include "creatures/dragonfly.h"
 
 #include "display/sprite.h"
-#include "dump/json_writer.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -44,16 +43,6 @@ constexpr DragonflyStep kCourses[kDragonflyCourses] = {
 constexpr int16_t kGoneY = 202;  // left at the bottom
 constexpr int16_t kImageFrames = 3;
 constexpr uint16_t kPoints = 1000;
-
-int spriteIndex(const uint8_t* sprite)
-{
-    for (int i = 0; i < kDragonflyImageCount; ++i) {
-        if (DragonflyImages[i] == sprite) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -162,33 +151,6 @@ void Dragonfly::testShooter() const
     if (sx - 15 < px && px < sx + 7 && sy - 7 < py && py < sy + 7) {
         world.shooterHit = 1;
     }
-}
-
-void writeDragonfliesJson(JsonWriter& json)
-{
-    json.beginArray("dragonflies");
-    for (int i = 0; i < settings.numDragonflies; ++i) {
-        const Dragonfly& dragonfly = dragonflies[i];
-        json.beginObject();
-        json.number("x", dragonfly.x);
-        json.number("y", dragonfly.y);
-        json.number("active", dragonfly.active);
-        json.number("sprite", spriteIndex(dragonfly.sprite));
-        json.number("imageTimer", dragonfly.imageTimer);
-        json.number("direction", dragonfly.direction);
-        json.number("legLength", dragonfly.legLength);
-        json.number("legTimer", dragonfly.legTimer);
-        json.beginArray("stepTable");
-        for (const DragonflyStep& course : dragonfly.stepTable) {
-            json.beginArray();
-            json.number(course.dx);
-            json.number(course.dy);
-            json.endArray();
-        }
-        json.endArray();
-        json.endObject();
-    }
-    json.endArray();
 }
 
 }  // namespace tangleroo

@@ -8,8 +8,6 @@
 
 namespace tangleroo {
 
-class JsonWriter;
-
 constexpr int kDragonflyWidth = 16;
 constexpr int kDragonflyHeight = 8;
 constexpr int kDragonflyImageCount = 2;
@@ -49,8 +47,5 @@ private:
 
 constexpr int kDragonfliesCapacity = 21;
 extern Dragonfly dragonflies[kDragonfliesCapacity];
-
-// The entries that take part, one object each, as the array "dragonflies".
-void writeDragonfliesJson(JsonWriter& json);
 
 }  // namespace tangleroo

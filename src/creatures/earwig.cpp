@@ -1,8 +1,5 @@
 #include "creatures/earwig.h"
 
-#include "dump/json_writer.h"
-#include "world/world_state.h"
-
 namespace tangleroo {
 
 namespace {
@@ -47,12 +44,5 @@ constexpr std::array<BonusTargetImage, 4> EarwigImages = {
 constexpr BonusTargetKind kEarwigKind = {16, 9, EarwigImages, 0, 2};
 
 void Earwig::update() { BonusTarget::update(kEarwigKind); }
-
-void writeEarwigsJson(JsonWriter& json)
-{
-    json.beginArray("earwigs");
-    for (int i = 0; i < settings.numEarwigs; ++i) writeBonusTargetJson(json, earwigs[i], kEarwigKind);
-    json.endArray();
-}
 
 }  // namespace tangleroo

@@ -8,8 +8,6 @@
 
 namespace tangleroo {
 
-class JsonWriter;
-
 // The right-facing pair (forceps spread; forceps closed and legs swept back), then the
 // same pair facing left.
 extern const std::array<BonusTargetImage, 4> EarwigImages;
@@ -22,8 +20,5 @@ public:
 
 constexpr int kEarwigsCapacity = 10;
 extern Earwig earwigs[kEarwigsCapacity];
-
-// The entries that take part, one object each, as the array "earwigs".
-void writeEarwigsJson(JsonWriter& json);
 
 }  // namespace tangleroo

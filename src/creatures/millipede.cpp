@@ -7,7 +7,6 @@
 #include "creatures/millipede_images.h"
 #include "creatures/millipede_neighbourhood.h"
 #include "display/sprite.h"
-#include "dump/json_writer.h"
 #include "pc/dos.h"
 #include "world/random.h"
 #include "world/world_state.h"
@@ -225,25 +224,6 @@ void resetMillipede()
     // A wave of no segments must not complete the level by itself.
     world.segmentsLeft = static_cast<int16_t>(count == 1 ? 1 : count - 1);
     std::memset(segmentOccupancy, 0, sizeof segmentOccupancy);
-}
-
-void writeMillipedeSegmentsJson(JsonWriter& json)
-{
-    json.beginArray("millipedeSegments");
-    for (int i = 0; i < settings.numSegments; ++i) {
-        const MillipedeSegment& segment = millipedeSegments[i];
-        json.beginObject();
-        json.number("x", segment.x);
-        json.number("y", segment.y);
-        json.number("stepsLeft", segment.stepsLeft);
-        json.number("climbing", segment.climbing);
-        json.number("alive", segment.alive);
-        json.number("state", segment.state);
-        json.number("nextState", segment.nextState);
-        json.number("leader", segment.leader == nullptr ? -1 : segment.leader - millipedeSegments);
-        json.endObject();
-    }
-    json.endArray();
 }
 
 }  // namespace tangleroo

@@ -9,7 +9,6 @@
 
 namespace tangleroo {
 
-class JsonWriter;
 struct SegmentNeighbourhood;
 
 // Movements, each eight one-pixel steps.
@@ -59,9 +58,5 @@ extern uint8_t segmentOccupancy[kGridColumns * kGridRows];
 
 // Starts a new wave of numSegments records (record 0 the sentinel that never lives).
 void resetMillipede();
-
-// The records that take part, as the array "millipedeSegments"; `leader` as the leader's
-// record index (-1 before the first wave has linked the chain).
-void writeMillipedeSegmentsJson(JsonWriter& json);
 
 }  // namespace tangleroo

@@ -6,6 +6,7 @@
 
 #include "creatures/millipede_neighbourhood.h"
 #include "field/mushroom_field.h"
+#include "world/playfield.h"
 #include "world/random.h"
 
 namespace tangleroo {
@@ -13,8 +14,6 @@ namespace tangleroo {
 namespace {
 
 constexpr int16_t kRightmostX = 312;
-constexpr int16_t kPlayerAreaTop = 144;
-constexpr int16_t kBottomRowY = 192;
 // random(1000) above this eats through; at or below it the head escapes diagonally.
 constexpr int16_t kEscapeDraws = 10;
 
@@ -38,7 +37,7 @@ bool upFree(const MillipedeSegment& head, const SegmentNeighbourhood& around)
 
 bool downFree(const MillipedeSegment& head, const SegmentNeighbourhood& around)
 {
-    return head.y < kBottomRowY && emptyAndUnmarked(around.column, around.row + 1, around.markedBelow);
+    return head.y < kPlayerAreaBottom && emptyAndUnmarked(around.column, around.row + 1, around.markedBelow);
 }
 
 }  // namespace
@@ -63,8 +62,8 @@ void MillipedeSegment::decideAsHead(const SegmentNeighbourhood& around)
         break;
     // Zigzags keep their column pair: down to the bottom row, up to the top of the
     // player area, then back to sweeping sideways.
-    case kDownLeft: state = y >= kBottomRowY ? kClimbTurningLeft : kDownRight; break;
-    case kDownRight: state = y >= kBottomRowY ? kClimbTurningRight : kDownLeft; break;
+    case kDownLeft: state = y >= kPlayerAreaBottom ? kClimbTurningLeft : kDownRight; break;
+    case kDownRight: state = y >= kPlayerAreaBottom ? kClimbTurningRight : kDownLeft; break;
     case kEntering:
         state = static_cast<uint8_t>(random(2) + kDropTurningRight);
         climbing = 0;
@@ -105,7 +104,7 @@ void MillipedeSegment::decideMovingLeft(const SegmentNeighbourhood& around)
         climbing = 1;
     } else if (rightFree(*this, around)) {
         state = kMoveRight;
-    } else if (y >= kBottomRowY) {
+    } else if (y >= kPlayerAreaBottom) {
         state = x >= kRightmostX ? kUpLeft : kUpRight;
     } else if (random(1000) > kEscapeDraws) {
         // Whatever blocked the way, mushroom or mark, the cell is eaten empty.
@@ -153,7 +152,7 @@ void MillipedeSegment::decideMovingRight(const SegmentNeighbourhood& around)
         climbing = 1;
     } else if (leftFree(*this, around)) {
         state = kMoveLeft;
-    } else if (y >= kBottomRowY) {
+    } else if (y >= kPlayerAreaBottom) {
         state = x > 7 ? kUpLeft : kUpRight;
     } else if (random(1000) > kEscapeDraws) {
         if (x < kRightmostX) {

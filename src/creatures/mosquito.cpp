@@ -4,7 +4,6 @@
 
 #include "display/image_transforms.h"
 #include "display/sprite.h"
-#include "dump/json_writer.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -123,21 +122,6 @@ void Mosquito::testShooter()
     if (sx - 7 < x && x < sx + 7 && sy - 7 < y && y < sy + 7) {
         world.shooterHit = 1;
     }
-}
-
-void writeMosquitoesJson(JsonWriter& json)
-{
-    json.beginArray("mosquitoes");
-    for (int i = 0; i < settings.numMosquitoes; ++i) {
-        const Mosquito& mosquito = mosquitoes[i];
-        json.beginObject();
-        json.number("x", mosquito.x);
-        json.number("y", mosquito.y);
-        json.number("active", mosquito.active);
-        json.number("movingRight", mosquito.movingRight);
-        json.endObject();
-    }
-    json.endArray();
 }
 
 }  // namespace tangleroo

@@ -7,8 +7,6 @@
 
 namespace tangleroo {
 
-class JsonWriter;
-
 constexpr int kMosquitoSize = 8;
 // Flying left, and its mirror image flying right. The outer rows and columns are
 // transparent, so a diagonal step of one pixel leaves no trail.
@@ -35,8 +33,5 @@ private:
 
 constexpr int kMosquitoesCapacity = 21;
 extern Mosquito mosquitoes[kMosquitoesCapacity];
-
-// The entries that take part, one object each, as the array "mosquitoes".
-void writeMosquitoesJson(JsonWriter& json);
 
 }  // namespace tangleroo

@@ -1,9 +1,11 @@
 #include "creatures/spider.h"
 
+#include <initializer_list>
+
 #include "display/sprite.h"
-#include "dump/json_writer.h"
 #include "field/mushroom_field.h"
 #include "pc/dos.h"
+#include "world/playfield.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -52,14 +54,13 @@ constexpr uint8_t kLegsTucked[kSpiderWidth * kSpiderHeight] = {
 constexpr uint32_t kAppearDelay = 400;
 constexpr int16_t kEntryY = 136;
 constexpr int16_t kTopLimit = 112;
-constexpr int16_t kBottomLimit = 192;
+constexpr int16_t kBottomLimit = kPlayerAreaBottom;
 constexpr int16_t kLeftColumn = 0;     // where a left-mover's diagonal runs stop
 constexpr int16_t kRightColumn = 304;  // where a right-mover's diagonal runs stop
 // A diagonal run may pass the edge column only from these rows: going up, or going down.
 constexpr int16_t kPassGoingUp = 144;
 constexpr int16_t kPassGoingDown = 128;
 constexpr uint8_t kRunLength = 16;
-constexpr int16_t kPlayerAreaTop = 144;
 constexpr uint16_t kPoints = 500;
 constexpr unsigned kKillToneHz = 80;
 constexpr uint16_t kKillToneFrames = 2;
@@ -76,16 +77,6 @@ constexpr HeadingStep kHeadingSteps[] = {
 
 constexpr uint8_t kRightMoverRuns[4] = {kSpiderDownRight, kSpiderUpRight, kSpiderDown, kSpiderUp};
 constexpr uint8_t kLeftMoverRuns[4] = {kSpiderUp, kSpiderDown, kSpiderUpLeft, kSpiderDownLeft};
-
-int spriteIndex(const uint8_t* sprite)
-{
-    for (int i = 0; i < kSpiderImageCount; ++i) {
-        if (SpiderImages[i] == sprite) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -277,29 +268,6 @@ void Spider::testShooter()
     if (sx - 15 < x && x < sx + 7 && sy - 7 < y && y < sy + 7) {
         world.shooterHit = 1;
     }
-}
-
-void writeSpidersJson(JsonWriter& json)
-{
-    json.beginArray("spiders");
-    for (int i = 0; i < settings.numSpiders; ++i) {
-        const Spider& spider = spiders[i];
-        json.beginObject();
-        json.number("x", spider.x);
-        json.number("y", spider.y);
-        json.number("image", spider.image);
-        json.number("imageTimer", spider.imageTimer);
-        json.number("sprite", spriteIndex(spider.sprite));
-        json.number("diagonalSteps", spider.diagonalSteps);
-        json.number("verticalSteps", spider.verticalSteps);
-        json.number("active", spider.active);
-        json.number("movingLeft", spider.movingLeft);
-        json.number("heading", spider.heading);
-        json.number("running", spider.running);
-        json.number("appearTimer", spider.appearTimer);
-        json.endObject();
-    }
-    json.endArray();
 }
 
 }  // namespace tangleroo

@@ -7,8 +7,6 @@
 
 namespace tangleroo {
 
-class JsonWriter;
-
 // The direction of a run; Up and Down are 1 and 2 so that random(2) + 1 picks one.
 enum SpiderHeading : uint8_t {
     kSpiderUp = 1,
@@ -60,8 +58,5 @@ private:
 
 constexpr int kSpidersCapacity = 20;
 extern Spider spiders[kSpidersCapacity];
-
-// The entries that take part, one object each, as the array "spiders".
-void writeSpidersJson(JsonWriter& json);
 
 }  // namespace tangleroo

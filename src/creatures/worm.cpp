@@ -1,8 +1,5 @@
 #include "creatures/worm.h"
 
-#include "dump/json_writer.h"
-#include "world/world_state.h"
-
 namespace tangleroo {
 
 namespace {
@@ -47,12 +44,5 @@ constexpr std::array<BonusTargetImage, 4> WormImages = {
 constexpr BonusTargetKind kWormKind = {112, 3, WormImages, 2, 0};
 
 void Worm::update() { BonusTarget::update(kWormKind); }
-
-void writeWormsJson(JsonWriter& json)
-{
-    json.beginArray("worms");
-    for (int i = 0; i < settings.numWorms; ++i) writeBonusTargetJson(json, worms[i], kWormKind);
-    json.endArray();
-}
 
 }  // namespace tangleroo

@@ -8,8 +8,6 @@
 
 namespace tangleroo {
 
-class JsonWriter;
-
 // The left-facing pair (humped high; two low humps), then the same pair facing right.
 extern const std::array<BonusTargetImage, 4> WormImages;
 extern const BonusTargetKind kWormKind;
@@ -21,8 +19,5 @@ public:
 
 constexpr int kWormsCapacity = 10;
 extern Worm worms[kWormsCapacity];
-
-// The entries that take part, one object each, as the array "worms".
-void writeWormsJson(JsonWriter& json);
 
 }  // namespace tangleroo

@@ -3,11 +3,14 @@
 
 #include <cstdint>
 
+#include "pc/dos.h"
+
 namespace tangleroo {
 
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 200;
-constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
+// The game draws on mode 13h's screen, and its two buffers are that screen's size.
+using pc::kScreenHeight;
+using pc::kScreenWidth;
+constexpr int kScreenBytes = pc::kVgaBytes;
 
 // The playfield without moving figures, and the title picture; obtained at start-up,
 // released at the end of main.

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "display/screen.h"
+#include "world/playfield.h"
 
 namespace tangleroo {
 
 namespace {
 
-// Rows 0..7 are the status line, which no figure may draw over.
-constexpr int kFirstFigureRow = 8;
+// The status line holds the rows above the field, and no figure may draw over it.
+constexpr int kFirstFigureRow = kFieldTop;
 
 // The part of a box that its clipping limits let through, as image columns and rows.
 struct Span {

@@ -1,13 +1,10 @@
 #include "dump/state_dump.h"
 
-#include "creatures/creature_tables.h"
+#include "dump/creature_dump.h"
 #include "dump/high_score_dump.h"
 #include "dump/json_writer.h"
 #include "field/mushroom_field.h"
 #include "player/shooter.h"
-#include "shell/frame.h"
-#include "shell/game.h"
-#include "shell/pacing.h"
 #include "world/world_state.h"
 
 namespace tangleroo {
@@ -74,23 +71,23 @@ void writeField(JsonWriter& json)
     json.endArray();
 }
 
-void writeShooterAndPacing(JsonWriter& json)
+void writeShooterAndPacing(JsonWriter& json, const FramePacingState& pacing)
 {
     json.string("shooterImage", shooterImage == &kFiringShooterImage ? "firing" : "normal");
-    json.number("frames", framesThisGame);
-    json.number("calibrationPolls", framePacing().calibrationPolls());
-    json.number("delayLoops", framePacing().delayLoops());
+    json.number("frames", pacing.frames);
+    json.number("calibrationPolls", pacing.calibrationPolls);
+    json.number("delayLoops", pacing.delayLoops);
 }
 
 }  // namespace
 
-std::string gameStateJson()
+std::string gameStateJson(const FramePacingState& pacing)
 {
     JsonWriter json;
     json.beginObject();
     writeSettings(json);
     writeWorld(json);
-    writeShooterAndPacing(json);
+    writeShooterAndPacing(json, pacing);
     writeField(json);
     writeSpidersJson(json);
     writeBeesJson(json);

@@ -16,7 +16,6 @@ uint16_t fieldChangeCount;
 
 namespace {
 
-constexpr int kCellSize = 8;
 constexpr int kLastRow = kGridRows - 1;
 constexpr int kLastOpenRow = kPlayerAreaFirstRow - 1;
 // Mushrooms are sown in rows 1..23: never under the status line, never in the bottom row.
@@ -141,6 +140,16 @@ void MushroomField::scrollPlayfield(int direction)
     const uint8_t* source = direction == kScrollUp ? BackgroundBuffer + 2 * kCellRowBytes : BackgroundBuffer;
     std::memmove(target, source, kScrolledBytes);
     std::memcpy(screen() + kCellRowBytes, BackgroundBuffer + kCellRowBytes, kScrolledBytes);
+}
+
+uint16_t scanPlayerArea()
+{
+    for (int row = kPlayerAreaFirstRow; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            if (gridCell(column, row) != kEmpty) return 1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace tangleroo

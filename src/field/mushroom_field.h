@@ -4,11 +4,14 @@
 
 #include <cstdint>
 
+#include "world/playfield.h"
+
 namespace tangleroo {
 
 constexpr int kGridColumns = 40;
 constexpr int kGridRows = 25;
-constexpr int kPlayerAreaFirstRow = 18;
+constexpr int kCellSize = 8;
+constexpr int kPlayerAreaFirstRow = kPlayerAreaTop / kCellSize;
 
 // Kinds: 0 empty, 1..4 a mushroom with that many hits left, 5 hard.
 constexpr uint8_t kEmpty = 0;
@@ -45,5 +48,8 @@ private:
 };
 
 extern MushroomField mushroomField;
+
+// 1 when any cell of the player area holds a mushroom, else 0.
+uint16_t scanPlayerArea();
 
 }  // namespace tangleroo

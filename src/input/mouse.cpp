@@ -1,6 +1,7 @@
 #include "input/mouse.h"
 
 #include "pc/dos.h"
+#include "pc/keyboard.h"
 
 namespace tangleroo {
 
@@ -11,7 +12,6 @@ namespace {
 constexpr uint16_t kDriverInstalled = 0xFFFF;
 constexpr uint16_t kLeftButtonBit = 1;
 constexpr uint16_t kRightButtonBit = 2;
-constexpr int kEscapeKey = 27;
 
 pc::MouseRegs callDriver(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
 {
@@ -166,7 +166,7 @@ int16_t waitForClick(int16_t& x, int16_t& y)
             }
         }
 
-        if (pc::kbhit() && pc::getch() == kEscapeKey) return 0;
+        if (pc::kbhit() && pc::getch() == pc::key::kEscape) return 0;
     }
 }
 

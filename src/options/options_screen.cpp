@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint8_t kLeftButton = 0;
 constexpr uint8_t kFillIndex = 101;  // a pale sky blue under the BIOS colours
-constexpr int kConsoleBlue = 1;
-constexpr int kConsoleYellow = 14;
 constexpr int kLabelColumn = 4;
 constexpr int kValueColumn = 34;
 constexpr int kCellSize = 8;
@@ -104,7 +102,7 @@ void actOn(int16_t id)
 {
     switch (id) {
     case kDifficulty:
-        settings.difficultyLevel = askNumber(kDifficulty, 1, 500);
+        settings.difficultyLevel = askNumber(kDifficulty, 1, kLastLevel);
         world.level = settings.difficultyLevel;
         break;
     case kInvincible: settings.invincible = toggled(settings.invincible); break;
@@ -175,8 +173,8 @@ int16_t readNumberInRange(int16_t low, int16_t high)
 void runOptionsScreen()
 {
     setVideoMode(pc::kModeGraphics);
-    pc::textbackground(kConsoleBlue);
-    pc::textcolor(kConsoleYellow);
+    pc::textbackground(pc::kBlue);
+    pc::textcolor(pc::kYellow);
     pc::clrscr();
     fillScreen(kFillIndex);
     defineOptionRegions();

@@ -4,7 +4,7 @@ namespace pc {
 
 namespace {
 
-// Microseconds times timer counts per tick: one tick lasts kTickScale / kTimerHz us.
+// Microseconds times timer counts per tick: one tick lasts kTickScale / kPitHz us.
 constexpr uint64_t kTickScale = BiosClock::kTimerCountsPerTick * 1000000;
 
 }  // namespace
@@ -12,14 +12,14 @@ constexpr uint64_t kTickScale = BiosClock::kTimerCountsPerTick * 1000000;
 // Split so that no product overflows, however long the program runs.
 uint64_t BiosClock::ticksSinceStart(uint64_t us)
 {
-    return us / kTickScale * kTimerHz + us % kTickScale * kTimerHz / kTickScale;
+    return us / kTickScale * kPitHz + us % kTickScale * kPitHz / kTickScale;
 }
 
 uint64_t BiosClock::tickStartUs(uint64_t n)
 {
-    const uint64_t whole = n / kTimerHz;
-    const uint64_t part = n % kTimerHz;
-    return whole * kTickScale + (part * kTickScale + kTimerHz - 1) / kTimerHz;
+    const uint64_t whole = n / kPitHz;
+    const uint64_t part = n % kPitHz;
+    return whole * kTickScale + (part * kTickScale + kPitHz - 1) / kPitHz;
 }
 
 void BiosClock::catchUp(uint64_t nowUs)

@@ -11,12 +11,12 @@
 #include <cstdint>
 
 #include "pc/dos.h"
+#include "pc/pit.h"
 
 namespace pc {
 
 class BiosClock {
 public:
-    static constexpr uint64_t kTimerHz = 1193182;
     static constexpr uint64_t kTimerCountsPerTick = 65536;
     static constexpr uint32_t kTicksPerDay = 1573040;
 

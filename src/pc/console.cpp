@@ -12,11 +12,11 @@ namespace pc {
 
 namespace {
 
+// The teletype's control characters; the Backspace and Enter keys are read as BS and CR.
 constexpr uint8_t kBell = 7;
-constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kBackspace = key::kBackspace;
 constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kCarriageReturn = 13;
-constexpr uint8_t kEscape = 27;
+constexpr uint8_t kCarriageReturn = key::kEnter;
 constexpr uint8_t kTeletypeColor = 7;
 constexpr int kCellPixels = 8;
 
@@ -168,22 +168,22 @@ void Console::readLine()
     std::string line;
     for (;;) {
         uint8_t code = machine_.readKeyCode();
-        if (code == 0) {
+        if (code == key::kExtended) {
             if (machine_.readKeyCode() != scan::kLeft) continue;
-            code = kBackspace;
+            code = key::kBackspace;
         }
-        if (code == kCarriageReturn) {
+        if (code == key::kEnter) {
             teletype(kCarriageReturn);
             teletype(kLineFeed);
             break;
         }
-        if (code == kBackspace) {
+        if (code == key::kBackspace) {
             if (line.empty()) continue;
             line.pop_back();
             teletype(kBackspace);
             teletype(' ');
             teletype(kBackspace);
-        } else if (code == kEscape) {
+        } else if (code == key::kEscape) {
             teletype('\\');
             teletype(kCarriageReturn);
             teletype(kLineFeed);

@@ -62,6 +62,27 @@ void flushStdin();
 int scanfInt(int* value);
 
 // ---- Console: conio (direct console text) ---------------------------------------------
+// The colours textcolor and textbackground take: the text modes' sixteen, of which the
+// background can show the first eight.
+constexpr int kBlack = 0;
+constexpr int kBlue = 1;
+constexpr int kGreen = 2;
+constexpr int kCyan = 3;
+constexpr int kRed = 4;
+constexpr int kMagenta = 5;
+constexpr int kBrown = 6;
+constexpr int kLightGrey = 7;
+constexpr int kDarkGrey = 8;
+constexpr int kLightBlue = 9;
+constexpr int kLightGreen = 10;
+constexpr int kLightCyan = 11;
+constexpr int kLightRed = 12;
+constexpr int kLightMagenta = 13;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+// Added to a text colour: the text blinks.
+constexpr int kBlink = 128;
+
 void gotoxy(int column, int row);  // cells from 1
 int wherex();
 int wherey();

@@ -11,19 +11,11 @@
 
 #include <cstdint>
 
+#include "pc/speaker.h"
+
 namespace pc {
+
 class Machine;
-}
-
-namespace host {
-
-struct SpeakerState {
-    bool on = false;
-    unsigned requestedHz = 0;  // what the program asked for; 0 while silent
-    uint32_t divisor = 0;      // the PIT channel 2 divisor, 1..65536
-    // The frequency the speaker really sounds, 1193182 / divisor.
-    double soundingHz() const { return on ? 1193182.0 / divisor : 0.0; }
-};
 
 class Host {
 public:
@@ -34,19 +26,19 @@ public:
     virtual int64_t calendarEpochSeconds() const = 0;
 
     // PC time has reached the deadline given last (PC time 0 for the first call). Returns
-    // the next deadline, later than `now_us`. May end the program by throwing
+    // the next deadline, later than `nowUs`. May end the program by throwing
     // pc::ProgramExit.
-    virtual uint64_t sync(pc::Machine& machine, uint64_t now_us) = 0;
+    virtual uint64_t sync(Machine& machine, uint64_t nowUs) = 0;
 
     // The program waits for input and nothing has changed for a while. Returns the PC time
-    // at which it goes on, from `now_us` on; at the deadline, sync() follows. A host that
+    // at which it goes on, from `nowUs` on; at the deadline, sync() follows. A host that
     // slept past its deadline (nothing but input could change what the program sees) may
     // return a later time: the PC then reaches each deadline on the way. A host may push
     // input before it returns, or end the program by throwing pc::ProgramExit.
-    virtual uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) = 0;
+    virtual uint64_t idle(Machine& machine, uint64_t nowUs, uint64_t deadlineUs) = 0;
 
-    // The speaker changed at PC time `time_us`.
-    virtual void speakerChanged(uint64_t time_us, const SpeakerState& state) = 0;
+    // The speaker changed at PC time `timeUs`.
+    virtual void speakerChanged(uint64_t timeUs, const SpeakerState& state) = 0;
 };
 
-}  // namespace host
+}  // namespace pc

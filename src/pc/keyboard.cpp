@@ -21,7 +21,7 @@ uint8_t Keyboard::readCode()
     const KeyPress key = buffer_[head_];
     head_ = (head_ + 1) % kCapacity;
     --count_;
-    if (key.code == 0) pendingScan_ = key.scan;
+    if (key.code == key::kExtended) pendingScan_ = key.scan;
     return key.code;
 }
 

@@ -19,6 +19,16 @@ struct KeyPress {
     uint8_t scan = 0;  // the scan code an extended key is read as
 };
 
+// The character codes that the control keys are read as, and the code that comes first for
+// an extended key.
+namespace key {
+constexpr uint8_t kExtended = 0;
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEscape = 27;
+}  // namespace key
+
 namespace scan {
 constexpr uint8_t kUp = 72;
 constexpr uint8_t kDown = 80;

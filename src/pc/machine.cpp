@@ -8,7 +8,7 @@ Machine* Machine::current_ = nullptr;
 
 Machine::Machine() : console_(*this, video_), mouse_(video_, true), speaker_(*this) {}
 
-Machine::Machine(host::Host& host, MachineConfig config)
+Machine::Machine(Host& host, MachineConfig config)
     : host_(&host),
       epochSeconds_(host.calendarEpochSeconds()),
       console_(*this, video_),
@@ -109,7 +109,7 @@ void Machine::setMouseButton(int button, bool down)
     mouse_.button(button, down);
 }
 
-void Machine::speakerChanged(const host::SpeakerState& state)
+void Machine::speakerChanged(const SpeakerState& state)
 {
     if (host_ != nullptr) host_->speakerChanged(nowUs_, state);
 }

@@ -42,7 +42,7 @@ struct MachineConfig {
 
 class Machine {
 public:
-    explicit Machine(host::Host& host, MachineConfig config = {});
+    explicit Machine(Host& host, MachineConfig config = {});
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
@@ -117,7 +117,7 @@ public:
     void setMouseButton(int button, bool down);
 
     // From the speaker: tells the host.
-    void speakerChanged(const host::SpeakerState& state);
+    void speakerChanged(const SpeakerState& state);
 
 private:
     // Polls in a row with no other service and no input between them before the PC counts
@@ -134,7 +134,7 @@ private:
     void reachDeadline();
     void noteInput() { ++inputSerial_; }
 
-    host::Host* host_ = nullptr;
+    Host* host_ = nullptr;
     int64_t epochSeconds_ = 0;
     uint64_t nowUs_ = 0;
     uint64_t deadlineUs_ = std::numeric_limits<uint64_t>::max();

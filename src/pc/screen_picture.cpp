@@ -1,5 +1,7 @@
 #include "pc/screen_picture.h"
 
+#include <algorithm>
+
 #include "pc/font.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
@@ -10,13 +12,30 @@ namespace {
 
 constexpr int kCellPixels = 8;
 constexpr uint64_t kRefreshHz = 70;
-constexpr uint64_t kRefreshesPerBlinkPhase = 16;
+constexpr uint64_t kRefreshesPerCharacterBlink = 16;
+constexpr uint64_t kRefreshesPerCursorBlink = 8;
 
-bool blinkShowing(uint64_t nowUs)
+// Both blinks count the same refreshes, so the cursor turns on whenever blinking characters do.
+bool blinkOn(uint64_t nowUs, uint64_t refreshesPerPhase)
 {
     const uint64_t refreshes = nowUs * kRefreshHz / 1000000;
-    return (refreshes / kRefreshesPerBlinkPhase) % 2 == 0;
+    return (refreshes / refreshesPerPhase) % 2 == 0;
 }
+
+// The cell under the mouse's text cursor, when the driver shows it there.
+bool mouseTextCell(const Machine& machine, int& column, int& row)
+{
+    const MouseDriver& mouse = machine.mouse();
+    const Video& video = machine.video();
+    if (!mouse.cursorShown() || !video.isTextMode()) return false;
+    column = mouse.screenX() / kCellPixels;
+    row = mouse.screenY() / kCellPixels;
+    const TextGeometry grid = video.textGeometry();
+    return column >= 0 && row >= 0 && column < grid.columns && row < grid.rows;
+}
+
+// The default text cursor's masks 77FFh and 7700h: the cell's colours inverted, blink dropped.
+uint8_t underMouseCursor(uint8_t attribute) { return static_cast<uint8_t>((attribute & 0x77) ^ 0x77); }
 
 void drawCell(Picture& picture, int column, int row, const TextCell& cell, bool showBlinking)
 {
@@ -31,6 +50,25 @@ void drawCell(Picture& picture, int column, int row, const TextCell& cell, bool 
             const bool set = !hidden && (glyph[y] & (0x80 >> x)) != 0;
             line[x] = set ? foreground : background;
         }
+    }
+}
+
+// The CRTC draws the cursor's scan lines in the foreground colour of the cell as it is shown.
+void composeHardwareCursor(const Machine& machine, Picture& picture)
+{
+    const HardwareCursor cursor = hardwareCursor(machine);
+    if (!cursor.shown) return;
+    uint8_t attribute = machine.video().cell(cursor.column, cursor.row).attribute;
+    int mouseColumn = 0;
+    int mouseRow = 0;
+    if (mouseTextCell(machine, mouseColumn, mouseRow) && mouseColumn == cursor.column && mouseRow == cursor.row) {
+        attribute = underMouseCursor(attribute);
+    }
+    const TextCursorShape& shape = machine.video().cursorShape();
+    for (int line = shape.firstLine; line <= shape.lastLine; ++line) {
+        uint8_t* pixel = picture.pixels.data() + static_cast<size_t>(cursor.row * kCellPixels + line) * picture.width +
+                         cursor.column * kCellPixels;
+        std::fill(pixel, pixel + kCellPixels, static_cast<uint8_t>(attribute & 0x0F));
     }
 }
 
@@ -60,12 +98,27 @@ Picture visiblePicture(const Machine& machine)
         const Rgb6& c = kDefaultVgaPalette[i];
         picture.palette.push_back(Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)});
     }
-    const bool showBlinking = blinkShowing(machine.nowUs());
+    const bool showBlinking = blinkOn(machine.nowUs(), kRefreshesPerCharacterBlink);
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.columns; ++column) {
             drawCell(picture, column, row, video.cell(column, row), showBlinking);
         }
     }
+    return picture;
+}
+
+HardwareCursor hardwareCursor(const Machine& machine)
+{
+    const Console& console = machine.console();
+    return HardwareCursor{console.wherex() - 1, console.wherey() - 1,
+                          machine.video().isTextMode() && blinkOn(machine.nowUs(), kRefreshesPerCursorBlink)};
+}
+
+Picture presentedPicture(const Machine& machine)
+{
+    Picture picture = visiblePicture(machine);
+    composeMouseCursor(machine, picture);
+    composeHardwareCursor(machine, picture);
     return picture;
 }
 
@@ -75,12 +128,11 @@ void composeMouseCursor(const Machine& machine, Picture& picture)
     if (!mouse.cursorShown()) return;
     const Video& video = machine.video();
     if (video.isTextMode()) {
-        const int column = mouse.screenX() / kCellPixels;
-        const int row = mouse.screenY() / kCellPixels;
-        const TextGeometry grid = video.textGeometry();
-        if (column < 0 || row < 0 || column >= grid.columns || row >= grid.rows) return;
+        int column = 0;
+        int row = 0;
+        if (!mouseTextCell(machine, column, row)) return;
         TextCell cell = video.cell(column, row);
-        cell.attribute = static_cast<uint8_t>((cell.attribute & 0x77) ^ 0x77);
+        cell.attribute = underMouseCursor(cell.attribute);
         drawCell(picture, column, row, cell, true);
         return;
     }

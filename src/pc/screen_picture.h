@@ -4,8 +4,10 @@
 // value v shown as round(v * 255 / 63)). Text modes: the cells drawn in the console's 8 x 8
 // font, 8 pixels a cell (640 x 200 in mode 3, 320 x 200 in mode 1), in the 16 text colours;
 // blinking characters show for 16 refreshes and hide for 16 at the VGA's 70 Hz, by PC time.
-// The mouse cursor is never part of the picture: composeMouseCursor() lays it over a copy,
-// as the driver's cursor appears on a real screen without being in the program's memory.
+// Neither the mouse cursor nor the text modes' hardware cursor is part of the picture: a host
+// presents presentedPicture(), which lays both over a copy, as they appear on a real screen
+// without being in the program's memory; a saved screenshot is the picture alone, the same
+// whatever the blink's phase.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,22 @@ struct Picture {
 uint8_t dacTo8Bit(uint8_t sixBit);
 
 Picture visiblePicture(const Machine& machine);
+
+// The text modes' hardware cursor now: in the console's cell (from 0, 0 at the top left),
+// shown for 8 refreshes and hidden for 8 at the VGA's 70 Hz by PC time, twice as fast as
+// blinking characters and on together with them; never shown in mode 13h.
+struct HardwareCursor {
+    int column = 0;
+    int row = 0;
+    bool shown = false;
+};
+HardwareCursor hardwareCursor(const Machine& machine);
+
+// What a host shows: visiblePicture with the mouse cursor and then the hardware cursor over
+// it. The hardware cursor's scan lines take the foreground colour of its cell as shown, so
+// over the mouse's inverted cell they take the inverted one; they are drawn whether the
+// character's own blink shows it or not.
+Picture presentedPicture(const Machine& machine);
 
 // Draws the mouse driver's cursor over `picture` (taken from the same machine) when the
 // driver shows it: in mode 13h each pixel of the arrow's 16 x 16 box becomes

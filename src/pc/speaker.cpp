@@ -36,7 +36,7 @@ void Speaker::bell()
 void Speaker::change(bool on, unsigned requestedHz, uint32_t divisor)
 {
     const bool changed = on != state_.on || requestedHz != state_.requestedHz;
-    state_ = host::SpeakerState{on, requestedHz, divisor};
+    state_ = SpeakerState{on, requestedHz, divisor};
     if (changed) machine_.speakerChanged(state_);
 }
 

@@ -11,11 +11,19 @@
 
 #include <cstdint>
 
-#include "pc/host_port.h"
+#include "pc/pit.h"
 
 namespace pc {
 
 class Machine;
+
+struct SpeakerState {
+    bool on = false;
+    unsigned requestedHz = 0;  // what the program asked for; 0 while silent
+    uint32_t divisor = 0;      // the PIT channel 2 divisor, 1..65536
+    // The frequency the speaker really sounds.
+    double soundingHz() const { return on ? static_cast<double>(kPitHz) / divisor : 0.0; }
+};
 
 class Speaker {
 public:
@@ -29,13 +37,13 @@ public:
     // Blocks for the bell's length.
     void bell();
 
-    const host::SpeakerState& state() const { return state_; }
+    const SpeakerState& state() const { return state_; }
 
 private:
     void change(bool on, unsigned requestedHz, uint32_t divisor);
 
     Machine& machine_;
-    host::SpeakerState state_{false, 0, 65536};
+    SpeakerState state_{false, 0, 65536};
 };
 
 }  // namespace pc

@@ -13,6 +13,7 @@ void Video::setMode(uint8_t mode)
     mode_ = mode;
     vga_.fill(0);
     text_.fill(TextCell{});
+    cursorShape_ = TextCursorShape{};
     if (mode == kModeGraphics) dac_ = kDefaultVgaPalette;
 }
 

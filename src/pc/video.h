@@ -10,6 +10,10 @@
 //   and registers past 255 do not exist (a block that runs past the end stops there).
 // - Text cells: character in the low byte, attribute in the high byte; attribute bits 0-3
 //   foreground, 4-6 background, 7 blink.
+// - The text modes' hardware cursor: a mode set gives it the BIOS's default shape, the
+//   underline on the cell's last two scan lines (lines 6 and 7 of the 8 x 8 cells our font
+//   draws). The CRTC draws it in the cell's foreground colour wherever the BIOS cursor is;
+//   graphics modes have none.
 #pragma once
 
 #include <array>
@@ -22,6 +26,12 @@ namespace pc {
 struct TextCell {
     uint8_t character = ' ';
     uint8_t attribute = 0x07;
+};
+
+// Scan lines of a cell, from 0 at the top, that the hardware cursor covers.
+struct TextCursorShape {
+    int firstLine = 6;
+    int lastLine = 7;
 };
 
 struct TextGeometry {
@@ -45,6 +55,8 @@ public:
     uint8_t* vga() { return vga_.data(); }
     const uint8_t* vga() const { return vga_.data(); }
 
+    const TextCursorShape& cursorShape() const { return cursorShape_; }
+
     void setDacBlock(int first, int count, const uint8_t* rgb);
     const std::array<Rgb6, 256>& dac() const { return dac_; }
 
@@ -57,6 +69,7 @@ private:
     std::array<uint8_t, 64000> vga_{};
     std::array<TextCell, kTextRows * kMaxTextColumns> text_{};
     std::array<Rgb6, 256> dac_{};
+    TextCursorShape cursorShape_{};
 };
 
 }  // namespace pc

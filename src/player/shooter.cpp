@@ -4,6 +4,7 @@
 #include "field/mushroom_field.h"
 #include "input/mouse.h"
 #include "pc/dos.h"
+#include "world/playfield.h"
 #include "world/world_state.h"
 
 namespace tangleroo {
@@ -50,9 +51,8 @@ constexpr ShotImage buildShotImage()
     return image;
 }
 
-constexpr int16_t kShotResting = 500;  // right of the screen, where no creature's test matches
 constexpr int16_t kShotReleased = 1;
-constexpr int16_t kShotTop = 8;  // the first row under the status line
+constexpr int16_t kShotTop = kFieldTop;
 constexpr unsigned kShotToneHz = 300;
 constexpr int kWarbleRepeats = 50;
 constexpr unsigned kWarbleLowHz = 1000;
@@ -60,6 +60,19 @@ constexpr unsigned kWarbleHighHz = 1500;
 constexpr unsigned kWarbleNoteMs = 10;
 constexpr unsigned kQuietDeathHz = 50;
 constexpr unsigned kQuietDeathMs = 300;
+
+// The shooter's range, in driver units: twice the screen pixels horizontally, so the
+// shooter's left edge stays within x 0..312 and its top edge within the player area.
+constexpr int16_t kShooterStartX = 158;
+constexpr int16_t kShooterStartY = kPlayerAreaBottom;
+constexpr int16_t kDriverRightLimit = 624;
+constexpr int16_t kDriverTopLimit = kPlayerAreaTop;
+constexpr int16_t kDriverBottomLimit = kPlayerAreaBottom;
+constexpr int16_t kDriverStartX = 2 * kShooterStartX;
+// No hand moves the mouse this fast, so the driver never doubles the motion.
+constexpr uint16_t kDoubleSpeedThreshold = 10000;
+constexpr int16_t kMickeysPerEightPixelsX = 4;
+constexpr int16_t kMickeysPerEightPixelsY = 8;
 
 int cellColumn(int x) { return x >> 3; }
 int cellRow(int y) { return y >> 3; }
@@ -77,7 +90,7 @@ void drawShooter(Trail side)
     case Trail::Right: restoreBox(x + 8, y, 1, 8, kClipNone); break;
     case Trail::Top: restoreBox(x, y - 1, 8, 1, kClipNone); break;
     case Trail::Bottom:
-        if (y <= 191) restoreBox(x, y + 8, 8, 1, kClipNone);
+        if (y < kPlayerAreaBottom) restoreBox(x, y + 8, 8, 1, kClipNone);
         break;
     }
 }
@@ -104,21 +117,23 @@ void endShot()
     world.shotActive = 0;
     restoreBox(world.shotX, world.shotY, 2, 8, kClipNone);
     shooterImage = &kNormalShooterImage;
-    world.shotX = kShotResting;
+    world.shotX = kShotRestingX;
 }
 
 void updateShot(uint16_t buttons)
 {
     if (world.shotActive == 0 || world.shotY == kShotTop) {
-        if (world.shotX != kShotResting) {
+        if (world.shotX != kShotRestingX) {
             restoreBox(world.shotX, world.shotY, 2, 8, kClipNone);
-            world.shotX = kShotResting;
+            world.shotX = kShotRestingX;
         }
         if (buttons != 0) {
             world.shotActive = 1;
             world.shotX = static_cast<int16_t>(world.shooterX + 3);
             world.shotY = static_cast<int16_t>(world.shooterY - 1);
             shooterImage = &kFiringShooterImage;
+            // One frame of tone, silenced at that frame's end: the shot is heard as a click, as
+            // the game was made, not as a tone.
             if (world.soundTimer == 0) {
                 pc::sound(kShotToneHz);
                 world.soundTimer = 1;
@@ -126,7 +141,7 @@ void updateShot(uint16_t buttons)
         } else {
             shooterImage = &kNormalShooterImage;
             world.shotY = kShotReleased;
-            world.shotX = kShotResting;
+            world.shotX = kShotRestingX;
             world.shotActive = 0;
         }
         return;
@@ -157,6 +172,21 @@ constexpr ShooterImage kFiringShooterImage = buildFiringImage();
 constexpr ShotImage kShotImage = buildShotImage();
 
 const ShooterImage* shooterImage = &kNormalShooterImage;
+
+void resetShooter()
+{
+    world.shooterY = kShooterStartY;
+    world.shooterX = kShooterStartX;
+    mouseDriverReset();
+    hideMouseCursor();
+    mouseDriverEnable();
+    mouseSetDoubleSpeedThreshold(kDoubleSpeedThreshold);
+    mouseSetHorizontalRange(0, kDriverRightLimit);
+    mouseSetVerticalRange(kDriverTopLimit, kDriverBottomLimit);
+    mouseSetPosition(kDriverStartX, kShooterStartY);
+    mouseSetMickeyRatio(kMickeysPerEightPixelsX, kMickeysPerEightPixelsY);
+    world.shooterHit = 0;
+}
 
 void updateShooter()
 {

@@ -17,6 +17,8 @@ extern const ShotImage kShotImage;              // the bolt: columns 3 and 4 of 
 // The normal image, or the firing image while the button is held.
 extern const ShooterImage* shooterImage;
 
+// At every life start: the shooter at its place, the mouse confined to the player area.
+void resetShooter();
 // One step of the shooter and its shot toward the mouse; runs six times per frame. Plays
 // the death sound and ends the life when a creature has touched a killable shooter.
 void updateShooter();

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "pc/dos.h"
+#include "pc/keyboard.h"
 #include "scores/high_score_screen_layout.h"
 #include "scores/high_score_table.h"
 
@@ -13,12 +14,12 @@ namespace {
 // `length` characters of `text`, written afresh at (column, screenRow) and then typed over.
 void editField(char* text, std::size_t length, int column, int screenRow)
 {
-    pc::textcolor(kRed + kBlink);
+    pc::textcolor(pc::kRed + pc::kBlink);
     pc::gotoxy(column, screenRow);
     pc::cprintf("%s", text);
     pc::gotoxy(column, screenRow);
     std::size_t position = 0;
-    for (int key = readEntryKey(); key != kEnterKey && key != kEscapeKey; key = readEntryKey()) {
+    for (int key = readEntryKey(); key != pc::key::kEnter && key != pc::key::kEscape; key = readEntryKey()) {
         pc::putch(key);
         text[position] = static_cast<char>(key);
         position = (position + 1) % length;
@@ -42,7 +43,7 @@ int readEntryKey()
 {
     for (;;) {
         const int key = pc::getch();
-        if ((key >= ' ' && key <= 255) || key == kEnterKey || key == kEscapeKey) {
+        if ((key >= ' ' && key <= 255) || key == pc::key::kEnter || key == pc::key::kEscape) {
             return key;
         }
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pc/dos.h"
+#include "pc/keyboard.h"
 #include "scores/high_score_entry.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen_layout.h"
@@ -23,11 +24,11 @@ constexpr int kExitRow = 25;
 void drawHighScoreList()
 {
     pc::setVideoMode(pc::kModeText40);
-    pc::textbackground(kBrown);
+    pc::textbackground(pc::kBrown);
     pc::clrscr();
     drawHighScoreHeader();
-    pc::textcolor(kBlue);
-    pc::textbackground(kCyan);
+    pc::textcolor(pc::kBlue);
+    pc::textbackground(pc::kCyan);
     for (int16_t row = 0; row < kHighScoreRows; ++row) {
         drawHighScoreRow(row);
     }
@@ -41,7 +42,7 @@ void drawExitHint()
 
 void waitForEscape()
 {
-    while (pc::getch() != kEscapeKey) {
+    while (pc::getch() != pc::key::kEscape) {
     }
 }
 
@@ -60,14 +61,14 @@ void writeTodaysDate(char (&date)[9])
 
 void drawHighScoreHeader()
 {
-    pc::textcolor(kWhite);
-    pc::textbackground(kMagenta);
+    pc::textcolor(pc::kWhite);
+    pc::textbackground(pc::kMagenta);
     pc::gotoxy(1, 1);
     pc::clreol();
     pc::gotoxy(kTitleColumn, 1);
     pc::cprintf("H I G H   S C O R E S");
-    pc::textcolor(kBlue);
-    pc::textbackground(kLightGrey);
+    pc::textcolor(pc::kBlue);
+    pc::textbackground(pc::kLightGrey);
     pc::gotoxy(kNameColumn, kHeadRow);
     pc::cprintf("Player");
     pc::gotoxy(kScoreColumn, kHeadRow);
@@ -96,7 +97,7 @@ void drawHighScoreRow(int16_t row)
 void showHighScores()
 {
     drawHighScoreList();
-    pc::textcolor(kWhite);
+    pc::textcolor(pc::kWhite);
     drawExitHint();
     waitForEscape();
 }
@@ -113,17 +114,17 @@ void enterHighScore(int16_t place)
     highScores.levels[place] = world.level;
     std::memcpy(highScores.names[place], "   ", sizeof highScores.names[place]);
 
-    pc::textcolor(kRed);
-    pc::textbackground(kLightGrey);
+    pc::textcolor(pc::kRed);
+    pc::textbackground(pc::kLightGrey);
     drawHighScoreRow(place);
     editNameField(place);
     editDateField(place);
-    pc::textcolor(kRed);
-    pc::textbackground(kCyan);
+    pc::textcolor(pc::kRed);
+    pc::textbackground(pc::kCyan);
     drawHighScoreRow(place);
 
-    pc::textcolor(kWhite);
-    pc::textbackground(kRed);
+    pc::textcolor(pc::kWhite);
+    pc::textbackground(pc::kRed);
     saveHighScores();
     drawExitHint();
     waitForEscape();

@@ -9,8 +9,6 @@ namespace tangleroo {
 
 namespace {
 
-enum TextColour : int { kBlue = 1, kMagenta = 5, kLightGrey = 7, kWhite = 15 };
-
 constexpr int kFirstBannerRow = 1;
 constexpr int kLastBannerRow = 10;
 constexpr int kPromptRow = 12;
@@ -56,21 +54,21 @@ void printAt(int column, int row, const char* text)
 
 void showCredits()
 {
-    pc::textbackground(kLightGrey);
+    pc::textbackground(pc::kLightGrey);
     for (int row = kFirstBannerRow; row <= kLastBannerRow; ++row) {
         pc::gotoxy(1, row);
         pc::clreol();
     }
 
-    pc::textcolor(kWhite);
-    pc::textbackground(kBlue);
+    pc::textcolor(pc::kWhite);
+    pc::textbackground(pc::kBlue);
     printAt(31, 2, "T a n g l e r o o");
 
-    pc::textbackground(kLightGrey);
-    pc::textcolor(kMagenta);
+    pc::textbackground(pc::kLightGrey);
+    pc::textcolor(pc::kMagenta);
     printAt(5, 5, "Comments, ideas and bug reports are welcome. Please write to:");
 
-    pc::textcolor(kBlue);
+    pc::textcolor(pc::kBlue);
     pc::gotoxy(10, 7);
     printUnscrambled(kScrambledName);
     printAt(10, 8, "The README file of the Tangleroo project");

@@ -5,8 +5,10 @@
 #include "field/mushroom_field.h"
 #include "input/mouse.h"
 #include "pc/dos.h"
+#include "pc/keyboard.h"
 #include "player/score.h"
 #include "player/shooter.h"
+#include "player/status_line.h"
 #include "world/levels.h"
 #include "world/world_state.h"
 
@@ -18,7 +20,6 @@ namespace {
 
 constexpr int16_t kRightButton = 1;
 constexpr unsigned kResumeDelayMs = 300;
-constexpr int kEscapeKey = 27;
 
 // Nothing else runs while the right button is used: held, released, then pressed again.
 void pauseWhileRightButtonUsed()
@@ -46,9 +47,14 @@ void countDownSound()
     if (world.soundTimer == 0) pc::nosound();
 }
 
+// The next level (after the last comes the first), its counts and its number on the status
+// line, then its wave and its colours.
 void completeLevel()
 {
-    advanceLevel();
+    ++world.level;
+    if (world.level > kLastLevel) world.level = 1;
+    setCountsForLevel();
+    drawLevel();
     resetMillipede();
     advanceLevelPalette();
 }
@@ -56,23 +62,13 @@ void completeLevel()
 void readKey()
 {
     if (!pc::kbhit()) return;
-    if (pc::getch() != kEscapeKey) return;
+    if (pc::getch() != pc::key::kEscape) return;
     world.lifeRunning = 0;
     world.playersLeft = 0;
     mouseResetAll();
 }
 
 }  // namespace
-
-uint16_t scanPlayerArea()
-{
-    for (int row = kPlayerAreaFirstRow; row < kGridRows; ++row) {
-        for (int column = 0; column < kGridColumns; ++column) {
-            if (gridCell(column, row) != kEmpty) return 1;
-        }
-    }
-    return 0;
-}
 
 void runFrame()
 {

@@ -10,7 +10,5 @@ namespace tangleroo {
 extern uint32_t framesThisGame;
 
 void runFrame();
-// 1 when any cell of the player area holds a mushroom, else 0.
-uint16_t scanPlayerArea();
 
 }  // namespace tangleroo

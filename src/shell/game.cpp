@@ -3,10 +3,11 @@
 #include "creatures/creature_tables.h"
 #include "display/palette.h"
 #include "display/screen.h"
+#include "dump/state_dump.h"
 #include "field/mushroom_field.h"
-#include "input/mouse.h"
 #include "pc/dos.h"
-#include "player/score.h"
+#include "player/shooter.h"
+#include "player/status_line.h"
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
 #include "shell/frame.h"
@@ -19,25 +20,6 @@ namespace tangleroo {
 
 namespace {
 
-FramePacer pacer;
-
-constexpr int kStatusRow = 1;
-constexpr int kBestScoreColumn = 20;
-constexpr int kLevelColumn = 34;
-
-// The shooter's range, in driver units: twice the screen pixels horizontally, so the
-// shooter's left edge stays within x 0..312 and its top edge within y 144..192.
-constexpr int16_t kShooterStartX = 158;
-constexpr int16_t kShooterStartY = 192;
-constexpr int16_t kDriverRightLimit = 624;
-constexpr int16_t kDriverTopLimit = 144;
-constexpr int16_t kDriverBottomLimit = 192;
-constexpr int16_t kDriverStartX = 2 * kShooterStartX;
-// No hand moves the mouse this fast, so the driver never doubles the motion.
-constexpr uint16_t kDoubleSpeedThreshold = 10000;
-constexpr int16_t kMickeysPerEightPixelsX = 4;
-constexpr int16_t kMickeysPerEightPixelsY = 8;
-
 // Only a game played with the default rules goes to the high-score list.
 constexpr int16_t kDefaultDifficulty = 1;
 constexpr int16_t kDefaultShooters = 8;
@@ -46,14 +28,6 @@ template <typename Creature>
 void resetEntries(Creature* table, int16_t count)
 {
     for (int i = 0; i < count; ++i) table[i].reset();
-}
-
-void drawStatusTexts()
-{
-    pc::gotoxy(kBestScoreColumn, kStatusRow);
-    pc::printf("HI:%lu", static_cast<unsigned long>(highScores.scores[0]));
-    pc::gotoxy(kLevelColumn, kStatusRow);
-    pc::printf("Lvl:%i", world.level);
 }
 
 bool playedByDefaultRules()
@@ -66,6 +40,8 @@ bool playedByDefaultRules()
 
 const FramePacer& framePacing() { return pacer; }
 
+std::string dumpGameState() { return gameStateJson({framesThisGame, pacer.calibrationPolls(), pacer.delayLoops()}); }
+
 void resetCreatures()
 {
     resetEntries(spiders, settings.numSpiders);
@@ -75,21 +51,6 @@ void resetCreatures()
     resetEntries(beetles, settings.numBeetles);
     resetEntries(earwigs, settings.numEarwigs);
     resetEntries(worms, settings.numWorms);
-}
-
-void resetShooter()
-{
-    world.shooterY = kShooterStartY;
-    world.shooterX = kShooterStartX;
-    mouseDriverReset();
-    hideMouseCursor();
-    mouseDriverEnable();
-    mouseSetDoubleSpeedThreshold(kDoubleSpeedThreshold);
-    mouseSetHorizontalRange(0, kDriverRightLimit);
-    mouseSetVerticalRange(kDriverTopLimit, kDriverBottomLimit);
-    mouseSetPosition(kDriverStartX, kShooterStartY);
-    mouseSetMickeyRatio(kMickeysPerEightPixelsX, kMickeysPerEightPixelsY);
-    world.shooterHit = 0;
 }
 
 void setUpGame()
@@ -118,7 +79,8 @@ void startLife()
     resetCreatures();
     resetMillipede();
     drawSpareShooters();
-    drawStatusTexts();
+    drawBestScore(highScores.scores[0]);
+    drawLevel();
     resetShooter();
     pacer.calibrate();
 }

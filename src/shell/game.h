@@ -2,6 +2,8 @@
 // high-score list for a game played with the default rules.
 #pragma once
 
+#include <string>
+
 namespace tangleroo {
 
 class FramePacer;
@@ -15,10 +17,10 @@ void startLife();
 // At every life start, each entry that takes part of seven tables (the millipede has its
 // own wave reset).
 void resetCreatures();
-// At every life start: the shooter at its place, the mouse confined to the player area.
-void resetShooter();
 
-// The pacing of the life in progress, for the state dump.
+// The pacing of the life in progress.
 const FramePacer& framePacing();
+// The game's part of the headless dump, as it stands now.
+std::string dumpGameState();
 
 }  // namespace tangleroo

@@ -25,4 +25,7 @@ private:
     int32_t lastTick_ = 0;
 };
 
+// The pacing of the life in progress.
+extern FramePacer pacer;
+
 }  // namespace tangleroo

@@ -8,6 +8,7 @@
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen.h"
 #include "shell/game.h"
+#include "shell/globals.h"
 #include "shell/main_menu.h"
 #include "world/random.h"
 
@@ -51,6 +52,7 @@ void releaseScreenBuffers()
 
 int gameMain()
 {
+    resetGameGlobals();
     pc::clrscr();
     requireMouse();
     mouseDriverEnable();

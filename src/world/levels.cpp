@@ -1,6 +1,5 @@
 #include "world/levels.h"
 
-#include "pc/dos.h"
 #include "world/world_state.h"
 
 namespace tangleroo {
@@ -9,8 +8,6 @@ namespace {
 
 // Up to this level the millipede and the bees keep their first numbers.
 constexpr int16_t kLastEarlyLevel = 50;
-constexpr int kLevelColumn = 34;
-constexpr int kStatusRow = 1;
 
 }  // namespace
 
@@ -26,15 +23,6 @@ void setCountsForLevel()
     settings.numBeetles = static_cast<int16_t>(level / 100 + 1);
     settings.numWorms = 3;
     settings.numEarwigs = 2;
-}
-
-void advanceLevel()
-{
-    ++world.level;
-    if (world.level > kLastLevel) world.level = 1;
-    setCountsForLevel();
-    pc::gotoxy(kLevelColumn, kStatusRow);
-    pc::printf("Lvl:%i", world.level);
 }
 
 }  // namespace tangleroo

@@ -28,4 +28,8 @@ int16_t random(int16_t n) { return static_cast<int16_t>(nextValue() * static_cas
 
 void reseedRandom() { generatorState = static_cast<uint16_t>(pc::calendarSeconds()); }
 
+uint32_t randomState() { return generatorState; }
+
+void restoreRandomState(uint32_t state) { generatorState = state; }
+
 }  // namespace tangleroo

@@ -9,5 +9,8 @@ namespace tangleroo {
 int16_t random(int16_t n);
 // Seeds the generator with the low 16 bits of the calendar time in seconds.
 void reseedRandom();
+// The generator's whole state, to put it back where it was.
+uint32_t randomState();
+void restoreRandomState(uint32_t state);
 
 }  // namespace tangleroo

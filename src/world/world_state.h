@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "world/playfield.h"
+
 namespace tangleroo {
 
 struct GameSettings {
@@ -35,8 +37,8 @@ struct WorldState {
     uint16_t playerAreaClear = 0;
     uint16_t playerAreaHasMushrooms = 0;
     int16_t shooterX = 158;
-    int16_t shooterY = 192;
-    int16_t shotX = 500;  // 500: no shot on the screen
+    int16_t shooterY = kPlayerAreaBottom;
+    int16_t shotX = kShotRestingX;  // kShotRestingX: no shot on the screen
     int16_t shotY = 0;
     uint8_t shotActive = 0;
     uint16_t shooterHit = 0;

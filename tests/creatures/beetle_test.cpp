@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "creature_sandbox.h"
-#include "dump/json_writer.h"
+#include "dump/creature_dump.h"
 #include "field/mushroom_field.h"
 #include "player/shooter.h"
 #include "shell/game.h"

@@ -11,7 +11,7 @@
 #include "creatures/earwig.h"
 #include "creatures/worm.h"
 #include "display/screen.h"
-#include "dump/json_writer.h"
+#include "dump/creature_dump.h"
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/game.h"

@@ -4,8 +4,6 @@
 
 #include "display/screen.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
-#include "world/world_state.h"
 
 namespace tangleroo::testing {
 
@@ -16,19 +14,11 @@ constexpr int kStatusRows = 8;
 // What every pixel showed after set-up.
 uint8_t setUpScreen[kScreenBytes];
 
-void restoreLoadTimeState()
-{
-    settings = GameSettings{};
-    world = WorldState{};
-    std::memset(mushroomGrid, kEmpty, sizeof mushroomGrid);
-    fieldChangeCount = 0;
-}
-
 }  // namespace
 
 void CreatureTest::SetUp()
 {
-    restoreLoadTimeState();
+    GameStage::SetUp();
     pc::setVideoMode(pc::kModeGraphics);
     pc::nosound();
     for (int y = 0; y < kScreenHeight; ++y) {
@@ -38,12 +28,6 @@ void CreatureTest::SetUp()
         }
     }
     std::memcpy(screen(), setUpScreen, kScreenBytes);
-}
-
-void CreatureTest::TearDown()
-{
-    restoreLoadTimeState();
-    pc::nosound();
 }
 
 // Never 0, and different from its neighbours, so a pixel restored from the wrong place or
@@ -92,12 +76,5 @@ uint8_t CreatureTest::screenPixel(int x, int y) { return screen()[y * kScreenWid
     }
     return ::testing::AssertionSuccess();
 }
-
-std::vector<FieldChange> CreatureTest::queuedChanges()
-{
-    return {fieldChangeQueue + 1, fieldChangeQueue + 1 + fieldChangeCount};
-}
-
-unsigned CreatureTest::speakerHz() { return pc::Machine::current().speaker().state().requestedHz; }
 
 }  // namespace tangleroo::testing

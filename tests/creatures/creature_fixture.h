@@ -1,7 +1,7 @@
-// A playfield on which every pixel can be told apart, for the tests of the creatures: the
-// background buffer holds a pattern without a single 0 in it and the screen shows it, the
-// status line holds a pattern of its own, and the world, the settings, the grid and the
-// queue start from their load-time values. The tests run on the PC that is current.
+// A playfield on which every pixel can be told apart, for the tests of the creatures: on the
+// game stage, the background buffer holds a pattern without a single 0 in it and the screen
+// shows it, and the status line holds a pattern of its own. The tests run on the PC that is
+// current.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "field/mushroom_field.h"
+#include "shell/game_stage.h"
 
 namespace tangleroo::testing {
 
@@ -23,10 +23,9 @@ struct Box {
     bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
-class CreatureTest : public ::testing::Test {
+class CreatureTest : public GameStage {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     static uint8_t backgroundPixel(int x, int y);
     static uint8_t statusPixel(int x, int y);
@@ -39,11 +38,6 @@ protected:
     // The image drawn at (x, y) by the figure convention, within rows 8..199 and columns
     // 0..319: its non-zero bytes, and the background where a byte is 0.
     static ::testing::AssertionResult showsImage(int x, int y, const uint8_t* image, int width, int height);
-
-    // The changes waiting in the queue, oldest first.
-    static std::vector<FieldChange> queuedChanges();
-    // The frequency the program last asked the speaker for; 0 while silent.
-    static unsigned speakerHz();
 };
 
 }  // namespace tangleroo::testing

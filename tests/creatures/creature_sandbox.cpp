@@ -1,13 +1,10 @@
 #include "creature_sandbox.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "creatures/creature_tables.h"
 #include "display/screen.h"
-#include "field/mushroom_field.h"
 #include "pc/dos.h"
-#include "world/world_state.h"
+#include "shell/globals.h"
 
 namespace tangleroo::testing::sandbox {
 
@@ -15,17 +12,6 @@ namespace {
 
 constexpr uint8_t kFirstPatternIndex = 224;
 constexpr int kPatternIndexes = 31;
-
-void resetGameState()
-{
-    settings = GameSettings{};
-    world = WorldState{};
-    std::fill(std::begin(mushroomGrid), std::end(mushroomGrid), kEmpty);
-    fieldChangeCount = 0;
-    std::fill(std::begin(beetles), std::end(beetles), Beetle{});
-    std::fill(std::begin(earwigs), std::end(earwigs), Earwig{});
-    std::fill(std::begin(worms), std::end(worms), Worm{});
-}
 
 void paintBackground()
 {
@@ -45,10 +31,11 @@ void Sandbox::run(const std::function<void()>& body)
 {
     machine_.run([&] {
         setVideoMode(pc::kModeGraphics);
-        resetGameState();
+        resetGameGlobals();
         paintBackground();
         std::memcpy(screen(), BackgroundBuffer, kScreenBytes);
         body();
+        resetGameGlobals();
         return 0;
     });
 }

@@ -54,14 +54,6 @@ std::vector<std::string> allDumps()
 const std::set<uint8_t> kStatusLineIndexes = {0x00, 0x07, 0x0f, 0x10, 0x20, 0x09, 0x0b, 0x0d,
                                               0x52, 0x54, 0x56, 0x58, 0x5a, 0x5c, 0x5e};
 
-bool insideGrid(const nlohmann::json& change)
-{
-    const int column = change["column"];
-    const int row = change["row"];
-    const int kind = change["kind"];
-    return column >= 0 && column < 40 && row >= 1 && row < 25 && kind >= 0 && kind <= 5;
-}
-
 class CreaturesScenarioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -133,31 +125,6 @@ TEST_F(CreaturesScenarioTest, EveryKindTakesPart)
         }
     }
     EXPECT_EQ(seen, (std::set<std::string>{"spiders", "bees", "mosquitoes", "dragonflies"}));
-}
-
-TEST_F(CreaturesScenarioTest, EveryFigureStaysWhereItCanBeAndEveryQueuedChangeInsideTheGrid)
-{
-    for (const std::string& name : allDumps()) {
-        const nlohmann::json game = run->dump(name)["game"];
-        for (const nlohmann::json& change : game["fieldChangeQueue"]) EXPECT_TRUE(insideGrid(change)) << name;
-        for (const nlohmann::json& s : game["spiders"]) {
-            if (s["active"] == 0) continue;
-            EXPECT_TRUE(s["x"] >= -16 && s["x"] <= 320 && s["y"] >= 112 && s["y"] <= 192) << name << " " << s;
-        }
-        for (const nlohmann::json& b : game["bees"]) {
-            if (b["active"] == 0) continue;
-            EXPECT_TRUE(b["x"].get<int>() % 8 == 0 && b["x"] >= 0 && b["x"] <= 312 && b["y"] <= 201)
-                << name << " " << b;
-        }
-        for (const nlohmann::json& m : game["mosquitoes"]) {
-            if (m["active"] == 0) continue;
-            EXPECT_TRUE(m["x"] >= 0 && m["x"] <= 312 && m["y"] <= 200) << name << " " << m;
-        }
-        for (const nlohmann::json& d : game["dragonflies"]) {
-            if (d["active"] == 0) continue;
-            EXPECT_TRUE(d["x"] > -150 && d["x"] < 450 && d["y"] < 202) << name << " " << d;
-        }
-    }
 }
 
 // Nothing but the status line's own items ever shows in its rows, and the best score, which

@@ -4,7 +4,7 @@
 
 #include "display/screen.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "shell/globals.h"
 #include "world/random.h"
 #include "world/world_state.h"
 
@@ -28,26 +28,20 @@ void drawAheadThenRewind(const std::function<void()>& draws)
     }
 }
 
-void MillipedeFixture::TearDown()
+void MillipedeFixture::SetUp()
 {
+    GameStage::SetUp();
     clearScene();
-    settings = GameSettings{};
-    world = WorldState{};
 }
 
 void MillipedeFixture::clearScene()
 {
+    // The trials of one case draw on one running generator; reset with the rest, every trial
+    // would draw the same numbers.
+    const uint32_t generator = randomState();
+    resetGameGlobals();
+    restoreRandomState(generator);
     setVideoMode(pc::kModeGraphics);
-    std::memset(BackgroundBuffer, 0, kScreenBytes);
-    std::memset(mushroomGrid, kEmpty, sizeof mushroomGrid);
-    std::memset(segmentOccupancy, 0, sizeof segmentOccupancy);
-    fieldChangeCount = 0;
-    // Built once: building a record reseeds the generator, which would make every scene
-    // draw the same numbers.
-    static const MillipedeSegment asConstructed;
-    for (MillipedeSegment& segment : millipedeSegments) segment = asConstructed;
-    settings = GameSettings{};
-    world = WorldState{};
     world.shooterX = kShooterOutOfReach;
     pc::nosound();
 }
@@ -109,17 +103,6 @@ void MillipedeFixture::forceNextEscapeDraw(bool escape)
         while ((random(1000) <= 10) != escape) ++skipped;
     });
     for (int i = 0; i < skipped; ++i) random(1);
-}
-
-std::vector<FieldChange> MillipedeFixture::queuedChanges() const
-{
-    return {fieldChangeQueue + 1, fieldChangeQueue + 1 + fieldChangeCount};
-}
-
-unsigned MillipedeFixture::speakerHz() const
-{
-    const host::SpeakerState& state = pc::Machine::current().speaker().state();
-    return state.on ? state.requestedHz : 0;
 }
 
 void MillipedeFixture::startTone(unsigned hz, uint16_t frames)

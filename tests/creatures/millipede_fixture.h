@@ -1,4 +1,4 @@
-// A clean field and segment table for millipede tests.
+// A clean field and segment table for millipede tests, on the game stage.
 //
 // These tests call only PC services that need no host (video memory, the speaker, the
 // calendar), so they run on the PC that pc/dos.h reaches outside a run of the program.
@@ -12,16 +12,17 @@
 
 #include "creatures/millipede.h"
 #include "field/mushroom_field.h"
+#include "shell/game_stage.h"
 
 namespace tangleroo::testing {
 
-class MillipedeFixture : public ::testing::Test {
+class MillipedeFixture : public GameStage {
 protected:
-    void SetUp() override { clearScene(); }
-    void TearDown() override;
+    void SetUp() override;
 
-    // An empty field, no marks, no queued changes, every record as constructed, the shot at
-    // rest, the shooter out of reach, silence; the screen and the background buffer cleared.
+    // The globals as loaded but the generator, which runs on (an empty field, no marks, no
+    // queued changes, every record as constructed, the shot at rest), the shooter out of
+    // reach, silence, and the screen in mode 13h, cleared.
     void clearScene();
 
     // Records 1..segments alive and linked behind the sentinel, each at a cell boundary
@@ -42,9 +43,6 @@ protected:
     // Makes the next random(1000) escape (10 or less) or eat through (above 10).
     void forceNextEscapeDraw(bool escape);
 
-    std::vector<FieldChange> queuedChanges() const;
-    // The frequency the game asked of the speaker; 0 while it is silent.
-    unsigned speakerHz() const;
     void startTone(unsigned hz, uint16_t frames);
 };
 

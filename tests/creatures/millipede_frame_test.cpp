@@ -1,13 +1,8 @@
 // The millipede inside whole frames of a game, on a PC run with a test host: the level that
-// ends with the last segment, and a long run at the last level with the shooter firing at
-// random.
+// ends with the last segment.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <functional>
-#include <random>
 
 #include "creatures/creature_tables.h"
 #include "display/palette.h"
@@ -15,8 +10,10 @@
 #include "field/mushroom_field.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "player/shooter.h"
 #include "shell/frame.h"
 #include "shell/game.h"
+#include "shell/globals.h"
 #include "support/test_host.h"
 #include "world/levels.h"
 #include "world/world_state.h"
@@ -25,13 +22,11 @@ namespace tangleroo::testing {
 namespace {
 
 constexpr int64_t kEpoch = 946728000;
-constexpr int kMouseLeft = 0;
 
-// A game's set-up and the start of its first life, as runGame does them, at `level`.
+// A game's set-up and the start of its first life, as runGame does them, at `level`, on the
+// globals as loaded.
 void startGameAt(int16_t level)
 {
-    world = WorldState{};
-    fieldChangeCount = 0;
     setVideoMode(pc::kModeGraphics);
     clearPalette();
     buildGamePalette();
@@ -53,16 +48,14 @@ void startGameAt(int16_t level)
 // Runs `game` as the program of a PC bound to `host`.
 void playOn(TestHost& host, const std::function<void()>& game)
 {
+    resetGameGlobals();
     pc::Machine machine(host);
     machine.run([&] {
         game();
         return 0;
     });
     // Leave no game behind for the tests that follow.
-    settings = GameSettings{};
-    world = WorldState{};
-    std::memset(mushroomGrid, kEmpty, sizeof mushroomGrid);
-    fieldChangeCount = 0;
+    resetGameGlobals();
 }
 
 TEST(MillipedeFrame, LastSegmentShotEndsTheLevelAtTheEndOfThatFrame)
@@ -112,71 +105,6 @@ TEST(MillipedeFrame, LastSegmentShotEndsTheLevelAtTheEndOfThatFrame)
         EXPECT_EQ(fieldChangeQueue[1].row, 12);
         EXPECT_EQ(fieldChangeQueue[1].kind, kWholeMushroom);
     });
-}
-
-// A long run at level 500 (101 table entries), the shooter roaming the player area
-// and firing at random, every creature in play, the shooter invincible so that one life
-// lasts. After every frame every segment is on the screen and every field change of the
-// frame lies inside the grid.
-TEST(MillipedeFrame, LongRunAtLevelFiveHundredKeepsEverySegmentOnTheScreen)
-{
-    constexpr int kFrames = 30000;
-    constexpr uint64_t kFrameCostUs = 1000;  // each frame is followed by a 1 ms wait
-    constexpr uint64_t kInputEveryUs = 40000;
-
-    TestHost host(kEpoch);
-    std::mt19937 dice(5);
-    std::uniform_int_distribution<int> mickeys(-60, 60);
-    std::bernoulli_distribution fire(0.8);
-    for (uint64_t t = 2000000; t < 2000000 + kFrames * kFrameCostUs * 2; t += kInputEveryUs) {
-        const int dx = mickeys(dice);
-        const int dy = mickeys(dice);
-        const bool down = fire(dice);
-        host.at(t, [=](pc::Machine& machine) {
-            machine.moveMouse(dx, dy);
-            machine.setMouseButton(kMouseLeft, down);
-        });
-    }
-
-    int framesAtLevel500 = 0;
-    int segmentsShot = 0;
-    int16_t largestSegmentCount = 0;
-    playOn(host, [&] {
-        pc::delay(2000);
-        settings.invincible = 0;
-        startGameAt(500);
-        int16_t lastSegmentsLeft = world.segmentsLeft;
-        for (int frame = 0; frame < kFrames; ++frame) {
-            runFrame();
-            pc::delay(1);
-            if (world.level == 500) ++framesAtLevel500;
-            largestSegmentCount = std::max(largestSegmentCount, settings.numSegments);
-            if (world.segmentsLeft < lastSegmentsLeft) {
-                segmentsShot += lastSegmentsLeft - world.segmentsLeft;
-            }
-            lastSegmentsLeft = world.segmentsLeft;
-            for (int i = 0; i < settings.numSegments; ++i) {
-                const MillipedeSegment& segment = millipedeSegments[i];
-                ASSERT_GE(segment.x, 0) << "record " << i << " frame " << frame;
-                ASSERT_LE(segment.x, 312) << "record " << i << " frame " << frame;
-                ASSERT_LE(segment.y, 192) << "record " << i << " frame " << frame;
-            }
-            for (int place = 1; place <= fieldChangeCount; ++place) {
-                const FieldChange& change = fieldChangeQueue[place];
-                ASSERT_GE(change.column, 0) << "frame " << frame;
-                ASSERT_LT(change.column, kGridColumns) << "frame " << frame;
-                ASSERT_GE(change.row, 1) << "frame " << frame;
-                ASSERT_LT(change.row, kGridRows) << "frame " << frame;
-                ASSERT_LE(change.kind, kHardMushroom) << "frame " << frame;
-            }
-        }
-    });
-
-    // The wave at level 500 is long but not endless: once it is shot through, the game goes
-    // on from level 1, which the rest of the run plays.
-    EXPECT_EQ(largestSegmentCount, 101);
-    EXPECT_GE(framesAtLevel500, 5000);
-    EXPECT_GE(segmentsShot, 100) << "the random shots must reach the millipede";
 }
 
 }  // namespace

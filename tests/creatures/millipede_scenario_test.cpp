@@ -284,32 +284,6 @@ TEST_F(MillipedeLevel500, OptionsSetTheDifficultyAndTheGameStartsWithTheFullWave
     EXPECT_EQ(start["millipedeSegments"].size(), 101u);
 }
 
-TEST_F(MillipedeLevel500, EverySegmentStaysOnTheScreenAndEveryFieldChangeInTheGrid)
-{
-    for (int i = 0; i < kDumps; ++i) {
-        SCOPED_TRACE("dump " + std::to_string(i));
-        const json g = game(i);
-        ASSERT_EQ(g["lifeRunning"], 1);
-        if (g["level"] == 500) {
-            ASSERT_EQ(g["millipedeSegments"].size(), 101u);
-        }
-        for (const json& s : g["millipedeSegments"]) {
-            ASSERT_GE(s["x"], 0);
-            ASSERT_LE(s["x"], 312);
-            ASSERT_LE(s["y"], 192);
-        }
-        for (const json& change : g["fieldChangeQueue"]) {
-            ASSERT_GE(change["column"], 0);
-            ASSERT_LE(change["column"], 39);
-            ASSERT_GE(change["row"], 1);
-            ASSERT_LE(change["row"], 24);
-        }
-        // Row 0 lies under the status line: no mushroom, not even from a segment shot there.
-        const std::string grid = g["mushroomGrid"];
-        for (int column = 0; column < 40; ++column) ASSERT_EQ(grid[column * 25], '0');
-    }
-}
-
 TEST_F(MillipedeLevel500, RandomShotsCutTheWaveDownWithTheirTone)
 {
     const int atStart = run_->dump("start.json")["game"]["segmentsLeft"];

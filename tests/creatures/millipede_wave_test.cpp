@@ -5,7 +5,7 @@
 
 #include "creatures/millipede.h"
 #include "creatures/millipede_fixture.h"
-#include "dump/json_writer.h"
+#include "dump/creature_dump.h"
 #include "world/random.h"
 #include "world/world_state.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "display/palette.h"
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 
 namespace tangleroo::testing {
 namespace {
@@ -33,7 +33,7 @@ Rgb rampColour(const char* pattern, int k)
     return colour;
 }
 
-class PaletteTest : public GameOnPc {};
+class PaletteTest : public GameStage {};
 
 TEST_F(PaletteTest, TheRampTablesAreTheRoundedProducts)
 {

@@ -5,7 +5,7 @@
 
 #include "display/screen.h"
 #include "display/sprite.h"
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 
 namespace tangleroo::testing {
 namespace {
@@ -22,7 +22,7 @@ std::array<uint8_t, 128> wideFigure()
     return image;
 }
 
-class Sprite : public GameOnPc {};
+class Sprite : public GameStage {};
 
 TEST_F(Sprite, TransparentPixelsShowTheBackgroundAndNothingReachesTheBuffer)
 {

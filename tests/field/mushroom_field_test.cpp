@@ -6,7 +6,7 @@
 
 #include "field/mushroom_field.h"
 #include "field/mushroom_images.h"
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {
@@ -30,7 +30,7 @@ constexpr std::array<uint8_t, 64> kWhole = {
 
 std::vector<uint8_t> asVector(const CellImage& image) { return {image.begin(), image.end()}; }
 
-class MushroomFieldTest : public GameOnPc {};
+class MushroomFieldTest : public GameStage {};
 
 TEST_F(MushroomFieldTest, TheQueueIsAStackSoTheOldestChangeToACellStands)
 {

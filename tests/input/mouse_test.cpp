@@ -4,14 +4,14 @@
 
 #include "input/mouse.h"
 #include "pc/dos.h"
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 
 namespace tangleroo::testing {
 namespace {
 
 constexpr int16_t kNoClick = -1;
 
-class Mouse : public GameOnPc {
+class Mouse : public GameStage {
 protected:
     void TearDown() override { clearClickRegions(); }
 

@@ -28,7 +28,7 @@ TEST(Speaker, SoundsWhatTheTimerCanMake)
             return 0;
         });
         ASSERT_EQ(host.speaker().size(), 1u) << c.hz;
-        const host::SpeakerState& state = host.speaker()[0].state;
+        const pc::SpeakerState& state = host.speaker()[0].state;
         EXPECT_TRUE(state.on);
         EXPECT_EQ(state.requestedHz, c.hz);
         EXPECT_EQ(state.divisor, c.divisor) << c.hz;

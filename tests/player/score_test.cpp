@@ -5,14 +5,15 @@
 
 #include "player/score.h"
 #include "player/shooter.h"
+#include "player/status_line.h"
 #include "shell/frame.h"
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {
 namespace {
 
-class Score : public GameOnPc {
+class Score : public GameStage {
 protected:
     // The 8 x 8 slot of spare shooter s on the status line.
     std::vector<uint8_t> slot(int s) const { return screenBox(88 + 8 * s, 0); }

@@ -6,7 +6,7 @@
 #include "player/shooter.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {
@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint8_t kPlayerAreaIndex = 255;
 
-class Shooter : public GameOnPc {
+class Shooter : public GameStage {
 protected:
     // The life start's placing of the shooter, then the shooter at (x, y) with the mouse
     // resting on it.

@@ -379,6 +379,36 @@ TEST_F(HighScoreGameTest, NothingIsSavedBeforeBothFieldsAreDone)
     EXPECT_EQ(run.file("tangl.dat"), fileOf(before));
 }
 
+TEST_F(HighScoreGameTest, TheHardwareCursorMarksThePlaceTheNextKeyTakes)
+{
+    const HighScoreTable before = namedRows(allScores(0));
+    // Four dumps 57 ms (4 refreshes) apart span more than one blink phase of 8 refreshes.
+    const ScenarioRun run = playWithScores(before,
+                                           "dump blink0.json\nwait 57\ndump blink1.json\nwait 57\n"
+                                           "dump blink2.json\nwait 57\ndump blink3.json\n"
+                                           "type A\nwait 100\ndump one.json\n"
+                                           "type BC\nwait 100\ndump wrapped.json\n"
+                                           "key enter\ntype 1\nwait 100\ndump date.json\n"
+                                           "key enter\nwait 100\ndump saved.json\n"
+                                           "key esc\nwait 1000\ndump menu.json\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const auto cell = [&](const char* dump) { return run.dump(dump)["hardwareCursor"]["cell"]; };
+    using Json = nlohmann::json;
+    std::set<bool> phases;
+    for (const char* dump : {"blink0.json", "blink1.json", "blink2.json", "blink3.json"}) {
+        SCOPED_TRACE(dump);
+        EXPECT_EQ(cell(dump), Json::array({5, 4}));
+        phases.insert(run.dump(dump)["hardwareCursor"]["shown"].get<bool>());
+    }
+    EXPECT_EQ(phases, (std::set<bool>{false, true}));
+    EXPECT_EQ(cell("one.json"), Json::array({6, 4}));
+    EXPECT_EQ(cell("wrapped.json"), Json::array({5, 4}));
+    EXPECT_EQ(cell("date.json"), Json::array({33, 4}));
+    EXPECT_EQ(cell("saved.json"), Json::array({13, 25}));  // after "ESC=exit"
+    EXPECT_EQ(run.dump("saved.json")["textCursor"], Json::array({13, 25}));
+    EXPECT_FALSE(run.dump("menu.json")["hardwareCursor"]["shown"]);
+}
+
 TEST_F(HighScoreGameTest, NameAndDateFieldsTakeTypedCharactersOnly)
 {
     struct Case {

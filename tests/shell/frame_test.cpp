@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "creatures/millipede.h"
 #include "display/palette.h"
 #include "field/mushroom_field.h"
 #include "input/mouse.h"
+#include "player/shooter.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {
 namespace {
 
-class Frame : public GameOnPc {};
+class Frame : public GameStage {};
 
 TEST_F(Frame, PendingShiftsAreMadeOnePerFrameInEachDirection)
 {
@@ -81,6 +83,21 @@ TEST_F(Frame, TheLastSegmentShotCompletesTheLevelAtTheFrameEnd)
         EXPECT_EQ(machine.video().dac()[15].g, 63);
         EXPECT_EQ(red.red, 63);
         EXPECT_TRUE(textShows(34, 1, "Lvl:8"));
+    });
+}
+
+TEST_F(Frame, AfterTheLastLevelComesTheFirstWithItsCounts)
+{
+    play([&] {
+        world.level = 500;
+        world.segmentsLeft = 0;
+        runFrame();
+        EXPECT_EQ(world.level, 1);
+        const std::array<int16_t, 8> counts = {settings.numSegments,    settings.numBees,       settings.numSpiders,
+                                               settings.numDragonflies, settings.numMosquitoes, settings.numBeetles,
+                                               settings.numWorms,       settings.numEarwigs};
+        EXPECT_EQ(counts, (std::array<int16_t, 8>{10, 2, 1, 1, 1, 1, 3, 2}));
+        EXPECT_TRUE(textShows(34, 1, "Lvl:1"));
     });
 }
 

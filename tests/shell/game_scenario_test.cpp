@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pc/font.h"
-#include "player/score.h"
 #include "player/shooter.h"
+#include "player/status_line.h"
 #include "scores/high_score_layout.h"
 #include "support/scenario.h"
 

@@ -9,7 +9,7 @@
 #include "pc/clock.h"
 #include "shell/frame.h"
 #include "shell/game.h"
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 #include "shell/pacing.h"
 #include "world/world_state.h"
 
@@ -30,7 +30,7 @@ struct Sample {
     int32_t delayLoops;
 };
 
-class Pacing : public GameOnPc {
+class Pacing : public GameStage {
 protected:
     // A game of `lives` shooters that cannot be touched, each life ended by a touch made
     // killable for a moment at the given times; `frames` and the busy wait sampled at every

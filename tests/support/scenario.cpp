@@ -3,7 +3,6 @@
 #include "support/temporary_directory.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,10 +12,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "host/common/png_file.h"
 
 namespace tangleroo::testing {
 
@@ -76,12 +76,6 @@ int runProgram(const std::vector<std::string>& args, const fs::path& directory, 
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
-
-struct PngReader {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
-};
 
 }  // namespace
 
@@ -156,30 +150,21 @@ std::vector<std::string> ScenarioRun::soundLog() const
 
 Screenshot readScreenshot(const fs::path& path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) throw std::runtime_error("the run left no screenshot '" + path.string() + "'");
-    PngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    reader.info = png_create_info_struct(reader.png);
-    Screenshot shot;
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(reader.png)) != 0) throw std::runtime_error("'" + path.string() + "' is not a good PNG");
-    png_init_io(reader.png, file.get());
-    png_read_info(reader.png, reader.info);
-    if (png_get_color_type(reader.png, reader.info) != PNG_COLOR_TYPE_PALETTE ||
-        png_get_bit_depth(reader.png, reader.info) != 8) {
+    if (!fs::exists(path)) throw std::runtime_error("the run left no screenshot '" + path.string() + "'");
+    host::PngImage image;
+    try {
+        image = host::readPng(path.string());
+    } catch (const host::PngError& error) {
+        throw std::runtime_error("'" + path.string() + "' is not a good PNG: " + error.what());
+    }
+    if (!image.indexed || image.bitDepth != 8) {
         throw std::runtime_error("'" + path.string() + "' is not an 8-bit indexed PNG");
     }
-    shot.width = static_cast<int>(png_get_image_width(reader.png, reader.info));
-    shot.height = static_cast<int>(png_get_image_height(reader.png, reader.info));
-    png_colorp palette = nullptr;
-    int entries = 0;
-    png_get_PLTE(reader.png, reader.info, &palette, &entries);
-    for (int i = 0; i < entries; ++i) shot.palette.push_back({palette[i].red, palette[i].green, palette[i].blue});
-    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
-    for (int y = 0; y < shot.height; ++y) rows.push_back(shot.pixels.data() + static_cast<size_t>(y) * shot.width);
-    png_read_image(reader.png, rows.data());
-    png_read_end(reader.png, nullptr);
+    Screenshot shot;
+    shot.width = image.width;
+    shot.height = image.height;
+    shot.pixels = std::move(image.indexes);
+    for (const host::PngColour& c : image.palette) shot.palette.push_back({c.red, c.green, c.blue});
     return shot;
 }
 

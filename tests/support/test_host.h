@@ -23,13 +23,13 @@ class Machine;
 
 namespace tangleroo::testing {
 
-class TestHost final : public host::Host {
+class TestHost final : public pc::Host {
 public:
     static constexpr int kNothingLeft = 100;
 
     struct SpeakerChange {
         uint64_t timeUs = 0;
-        host::SpeakerState state;
+        pc::SpeakerState state;
     };
 
     explicit TestHost(int64_t epochSeconds = 0) : epochSeconds_(epochSeconds) {}
@@ -37,9 +37,9 @@ public:
     void at(uint64_t timeUs, std::function<void(pc::Machine&)> action);
 
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
-    uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
-    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
-    void speakerChanged(uint64_t time_us, const host::SpeakerState& state) override;
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
     const std::vector<SpeakerChange>& speaker() const { return speaker_; }
     const std::vector<uint64_t>& syncTimes() const { return syncTimes_; }

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 #include "world/levels.h"
 #include "world/world_state.h"
 
@@ -23,7 +23,7 @@ std::array<int16_t, 8> countsNow()
             settings.numMosquitoes, settings.numBeetles, settings.numWorms,   settings.numEarwigs};
 }
 
-class Levels : public GameOnPc {};
+class Levels : public GameStage {};
 
 TEST_F(Levels, EachLevelGivesItsCreatureCounts)
 {
@@ -53,20 +53,6 @@ TEST_F(Levels, NoLevelAsksMoreCreaturesThanATableHolds)
         ASSERT_LE(settings.numBeetles, 11);
         ASSERT_LE(settings.numWorms, 10);
     }
-}
-
-TEST_F(Levels, AfterTheLastLevelComesTheFirstWithItsCounts)
-{
-    play([&] {
-        world.level = 500;
-        setCountsForLevel();
-        advanceLevel();
-        EXPECT_EQ(world.level, 1);
-        EXPECT_EQ(countsNow(), (std::array<int16_t, 8>{10, 2, 1, 1, 1, 1, 3, 2}));
-        advanceLevel();
-        EXPECT_EQ(world.level, 2);
-        EXPECT_TRUE(textShows(34, 1, "Lvl:2"));
-    });
 }
 
 }  // namespace

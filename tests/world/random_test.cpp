@@ -3,13 +3,13 @@
 #include <set>
 #include <vector>
 
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 #include "world/random.h"
 
 namespace tangleroo::testing {
 namespace {
 
-class Random : public GameOnPc {
+class Random : public GameStage {
 protected:
     static std::vector<int16_t> draws(int16_t n, int count)
     {

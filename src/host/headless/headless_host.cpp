@@ -19,11 +19,11 @@ namespace {
 // A script is text a person writes; anything near this size is not one.
 constexpr std::streamsize kLargestScriptBytes = 16 << 20;
 
-std::string formatSoundLine(uint64_t time_us, unsigned hz)
+std::string formatSoundLine(uint64_t timeUs, unsigned hz)
 {
-    char fraction[4] = {static_cast<char>('0' + time_us / 100 % 10), static_cast<char>('0' + time_us / 10 % 10),
-                        static_cast<char>('0' + time_us % 10), '\0'};
-    return std::to_string(time_us / 1000) + "." + fraction + " " + std::to_string(hz) + "\n";
+    char fraction[4] = {static_cast<char>('0' + timeUs / 100 % 10), static_cast<char>('0' + timeUs / 10 % 10),
+                        static_cast<char>('0' + timeUs % 10), '\0'};
+    return std::to_string(timeUs / 1000) + "." + fraction + " " + std::to_string(hz) + "\n";
 }
 
 }  // namespace
@@ -73,36 +73,36 @@ HeadlessHost::HeadlessHost(Options options, Script script, GameState gameState, 
 {
 }
 
-uint64_t HeadlessHost::sync(pc::Machine& machine, uint64_t now_us)
+uint64_t HeadlessHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
-    if (now_us >= endUs_) throw pc::ProgramExit{0};
-    while (now_us >= waitUntilUs_) {
+    if (nowUs >= endUs_) throw pc::ProgramExit{0};
+    while (nowUs >= waitUntilUs_) {
         if (next_ == script_.commands.size()) throw pc::ProgramExit{0};
         const Command& command = script_.commands[next_++];
         if (command.kind == Command::Kind::Wait) {
-            waitUntilUs_ = now_us + command.ms * 1000;
+            waitUntilUs_ = nowUs + command.ms * 1000;
         } else {
             carryOut(machine, command);
         }
     }
     deliverKeys(machine);
-    return nextDeadline(now_us);
+    return nextDeadline(nowUs);
 }
 
-uint64_t HeadlessHost::nextDeadline(uint64_t now_us) const
+uint64_t HeadlessHost::nextDeadline(uint64_t nowUs) const
 {
     uint64_t deadline = std::min(waitUntilUs_, endUs_);
-    if (!keys_.empty()) deadline = std::min(deadline, now_us + kKeyRetryUs);
+    if (!keys_.empty()) deadline = std::min(deadline, nowUs + kKeyRetryUs);
     return deadline;
 }
 
-uint64_t HeadlessHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us)
+uint64_t HeadlessHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
     if (!keys_.empty() && machine.keyboard().buffered() < pc::Keyboard::kCapacity) {
         deliverKeys(machine);
-        return now_us;
+        return nowUs;
     }
-    return deadline_us;
+    return deadlineUs;
 }
 
 void HeadlessHost::deliverKeys(pc::Machine& machine)
@@ -153,9 +153,9 @@ void HeadlessHost::fail(const Command& command, const std::string& message)
     throw pc::ProgramExit{2};
 }
 
-void HeadlessHost::speakerChanged(uint64_t time_us, const SpeakerState& state)
+void HeadlessHost::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
-    if (soundLog_.is_open()) soundLog_ << formatSoundLine(time_us, state.on ? state.requestedHz : 0);
+    if (soundLog_.is_open()) soundLog_ << formatSoundLine(timeUs, state.on ? state.requestedHz : 0);
 }
 
 int HeadlessHost::finish(int status)

@@ -21,7 +21,7 @@
 
 namespace host::headless {
 
-class HeadlessHost final : public host::Host {
+class HeadlessHost final : public pc::Host {
 public:
     using GameState = std::function<std::string()>;
 
@@ -30,9 +30,9 @@ public:
     static std::unique_ptr<HeadlessHost> open(const Options& options, GameState gameState, std::ostream& errors);
 
     int64_t calendarEpochSeconds() const override { return options_.epochSeconds; }
-    uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
-    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
-    void speakerChanged(uint64_t time_us, const SpeakerState& state) override;
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
     // After the program has ended with `status`: the run's exit status (2 when the sound log
     // could not be written completely).
@@ -46,7 +46,7 @@ private:
     void carryOut(pc::Machine& machine, const Command& command);
     void deliverKeys(pc::Machine& machine);
     [[noreturn]] void fail(const Command& command, const std::string& message);
-    uint64_t nextDeadline(uint64_t now_us) const;
+    uint64_t nextDeadline(uint64_t nowUs) const;
 
     Options options_;
     Script script_;

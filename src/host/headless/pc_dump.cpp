@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "pc/machine.h"
+#include "pc/screen_picture.h"
 #include "pc/text_export.h"
 
 namespace host::headless {
@@ -22,6 +23,8 @@ std::string pcDump(const pc::Machine& machine, const std::string& gameJson)
     for (const pc::Rgb6& c : video.dac()) dac.push_back({c.r, c.g, c.b});
     dump["dac"] = std::move(dac);
     dump["textCursor"] = {machine.console().wherex(), machine.console().wherey()};
+    const pc::HardwareCursor cursor = pc::hardwareCursor(machine);
+    dump["hardwareCursor"] = {{"cell", {cursor.column + 1, cursor.row + 1}}, {"shown", cursor.shown}};
     Json text = Json::array();
     if (video.isTextMode()) {
         for (int row = 0; row < video.textGeometry().rows; ++row) text.push_back(pc::textRow(video, row));

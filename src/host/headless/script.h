@@ -9,7 +9,7 @@
 //   key K                   one key: a printable character, or esc enter backspace tab space
 //                           up down left right home end pgup pgdn ins del f1..f12
 //   type TEXT               one key per character of the rest of the line
-//   screenshot FILE         PNG of the screen now, without the mouse cursor
+//   screenshot FILE         PNG of the screen now, without the mouse cursor or the text cursor
 //   dump FILE               JSON of the PC and the game now
 //   quit                    end the program as closing the window does
 #pragma once

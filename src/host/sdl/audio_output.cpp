@@ -38,17 +38,16 @@ AudioOutput::~AudioOutput()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioOutput::speakerChanged(uint64_t time_us, const SpeakerState& state)
+void AudioOutput::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
-    queue_.push(SpeakerEvent{time_us, state.divisor, state.on});
+    queue_.push(SpeakerEvent{timeUs, state.divisor, state.on});
 }
 
 void AudioOutput::callback(void* self, Uint8* stream, int length)
 {
     auto& output = *static_cast<AudioOutput*>(self);
-    const double target_us =
-        static_cast<double>(RealTime::steadyNanoseconds() - output.realTime_.anchorNanoseconds()) / 1000.0 - kDelay_us;
-    output.playback_.render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)), target_us);
+    const double targetUs = static_cast<double>(RealTime::steadyNs() - output.realTime_.anchorNs()) / 1000.0 - kDelayUs;
+    output.playback_.render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)), targetUs);
 }
 
 }  // namespace host::sdl

@@ -1,7 +1,7 @@
 // The PC speaker on the desktop's audio device: 48 kHz mono, buffers of about 10 ms, fed by
 // the audio callback (the only thread besides the game's) from the queue of speaker changes.
 //
-// A change at PC time t is heard at real time anchor + t + kDelay_us + the device's own
+// A change at PC time t is heard at real time anchor + t + kDelayUs + the device's own
 // buffering: the delay makes sure that the game, which runs ahead of real time between its
 // sleeps, has queued every change of the moment being rendered. With one buffer in the
 // device that is about 23 ms from a change to its sound.
@@ -15,7 +15,7 @@
 #include "host/sdl/real_time.h"
 #include "host/sdl/speaker_playback.h"
 #include "host/sdl/speaker_queue.h"
-#include "pc/host_port.h"
+#include "pc/speaker.h"
 
 namespace host::sdl {
 
@@ -23,7 +23,7 @@ class AudioOutput {
 public:
     static constexpr int kSampleRateHz = 48000;
     static constexpr int kBufferSamples = 512;
-    static constexpr double kDelay_us = 12000.0;
+    static constexpr double kDelayUs = 12000.0;
 
     // Opens the default device; without one, says so on `log` and returns null, and the
     // program plays silently.
@@ -33,7 +33,7 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     // The game's thread.
-    void speakerChanged(uint64_t time_us, const SpeakerState& state);
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state);
 
 private:
     explicit AudioOutput(const RealTime& realTime);

@@ -5,14 +5,14 @@
 
 namespace host::sdl {
 
-void KeyInput::press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t now_us)
+void KeyInput::press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t nowUs)
 {
     machine.pressKey(key);
-    typematic_.press(key, now_us);
+    typematic_.press(key, nowUs);
     heldScancode_ = scancode;
 }
 
-WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us)
+WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {
     if (event.type == SDL_KEYUP) {
         if (event.key.keysym.scancode == heldScancode_) {
@@ -26,7 +26,7 @@ WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_
         }
         const std::vector<uint8_t> codes = host::codePage437Codes(event.text.text);
         for (const uint8_t code : codes) {
-            press(machine, pc::KeyPress{code, 0}, textScancode_, now_us);
+            press(machine, pc::KeyPress{code, 0}, textScancode_, nowUs);
         }
         return WindowKey::None;
     }
@@ -50,14 +50,14 @@ WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_
         return WindowKey::None;
     }
     if (const auto pcKey = keyPressFor(key)) {
-        press(machine, *pcKey, key.scancode, now_us);
+        press(machine, *pcKey, key.scancode, nowUs);
     }
     return WindowKey::None;
 }
 
-void KeyInput::deliverRepeats(pc::Machine& machine, uint64_t now_us)
+void KeyInput::deliverRepeats(pc::Machine& machine, uint64_t nowUs)
 {
-    while (const auto key = typematic_.takeRepeat(now_us)) {
+    while (const auto key = typematic_.takeRepeat(nowUs)) {
         machine.pressKey(*key);
     }
 }

@@ -22,15 +22,15 @@ enum class WindowKey {
 class KeyInput {
 public:
     // Takes a key or text event; returns a key meant for the window rather than the PC.
-    WindowKey handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us);
-    // Presses the repeats that are due by `now_us`.
-    void deliverRepeats(pc::Machine& machine, uint64_t now_us);
+    WindowKey handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs);
+    // Presses the repeats that are due by `nowUs`.
+    void deliverRepeats(pc::Machine& machine, uint64_t nowUs);
     std::optional<uint64_t> nextRepeatUs() const { return typematic_.nextRepeatUs(); }
     // The window lost the keyboard: nothing is held any more.
     void releaseAll();
 
 private:
-    void press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t now_us);
+    void press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t nowUs);
 
     pc::Typematic typematic_;
     SDL_Scancode heldScancode_ = SDL_SCANCODE_UNKNOWN;

@@ -37,11 +37,6 @@ constexpr std::array<ExtendedKey, 22> kExtendedKeys = {{
     {SDLK_F12, 0, pc::scan::kF12},
 }};
 
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-
 }  // namespace
 
 std::optional<pc::KeyPress> keyPressFor(const SDL_Keysym& key)
@@ -49,11 +44,11 @@ std::optional<pc::KeyPress> keyPressFor(const SDL_Keysym& key)
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     const bool numLock = (key.mod & KMOD_NUM) != 0;
     switch (key.sym) {
-    case SDLK_ESCAPE: return pc::KeyPress{kEscape, 0};
+    case SDLK_ESCAPE: return pc::KeyPress{pc::key::kEscape, 0};
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return pc::KeyPress{kEnter, 0};
-    case SDLK_BACKSPACE: return pc::KeyPress{kBackspace, 0};
-    case SDLK_TAB: return pc::KeyPress{kTab, 0};
+    case SDLK_KP_ENTER: return pc::KeyPress{pc::key::kEnter, 0};
+    case SDLK_BACKSPACE: return pc::KeyPress{pc::key::kBackspace, 0};
+    case SDLK_TAB: return pc::KeyPress{pc::key::kTab, 0};
     default: break;
     }
     if (ctrl && key.sym >= SDLK_a && key.sym <= SDLK_z) {
@@ -61,7 +56,7 @@ std::optional<pc::KeyPress> keyPressFor(const SDL_Keysym& key)
     }
     for (const ExtendedKey& extended : kExtendedKeys) {
         if (key.sym == extended.key || (!numLock && extended.keypadKey != 0 && key.sym == extended.keypadKey)) {
-            return pc::KeyPress{0, extended.scan};
+            return pc::KeyPress{pc::key::kExtended, extended.scan};
         }
     }
     return std::nullopt;

@@ -4,40 +4,40 @@
 
 namespace host::sdl {
 
-int64_t RealTime::steadyNanoseconds()
+int64_t RealTime::steadyNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-void RealTime::start() { anchor_ns_.store(steadyNanoseconds(), std::memory_order_release); }
+void RealTime::start() { anchorNs_.store(steadyNs(), std::memory_order_release); }
 
 namespace {
-RealTime::Clock::time_point timePointOf(int64_t steady_ns)
+RealTime::Clock::time_point timePointOf(int64_t steadyNs)
 {
     return RealTime::Clock::time_point(
-        std::chrono::duration_cast<RealTime::Clock::duration>(std::chrono::nanoseconds(steady_ns)));
+        std::chrono::duration_cast<RealTime::Clock::duration>(std::chrono::nanoseconds(steadyNs)));
 }
 }  // namespace
 
-RealTime::Clock::time_point RealTime::dueAt(uint64_t pc_us) const
+RealTime::Clock::time_point RealTime::dueAt(uint64_t pcUs) const
 {
-    return timePointOf(anchorNanoseconds() + static_cast<int64_t>(pc_us) * 1000);
+    return timePointOf(anchorNs() + static_cast<int64_t>(pcUs) * 1000);
 }
 
 uint64_t RealTime::pcNow() const
 {
-    const int64_t elapsed_ns = steadyNanoseconds() - anchorNanoseconds();
-    return elapsed_ns > 0 ? static_cast<uint64_t>(elapsed_ns / 1000) : 0;
+    const int64_t elapsedNs = steadyNs() - anchorNs();
+    return elapsedNs > 0 ? static_cast<uint64_t>(elapsedNs / 1000) : 0;
 }
 
-void RealTime::waitFor(uint64_t pc_us)
+void RealTime::waitFor(uint64_t pcUs)
 {
-    const int64_t due_ns = anchorNanoseconds() + static_cast<int64_t>(pc_us) * 1000;
-    const int64_t now_ns = steadyNanoseconds();
-    if (due_ns > now_ns) {
-        std::this_thread::sleep_until(timePointOf(due_ns));
-    } else if (now_ns - due_ns > kMaxLag_us * 1000) {
-        anchor_ns_.store(now_ns - static_cast<int64_t>(pc_us) * 1000, std::memory_order_release);
+    const int64_t dueNs = anchorNs() + static_cast<int64_t>(pcUs) * 1000;
+    const int64_t nowNs = steadyNs();
+    if (dueNs > nowNs) {
+        std::this_thread::sleep_until(timePointOf(dueNs));
+    } else if (nowNs - dueNs > kMaxLagUs * 1000) {
+        anchorNs_.store(nowNs - static_cast<int64_t>(pcUs) * 1000, std::memory_order_release);
     }
 }
 

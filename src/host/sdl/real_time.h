@@ -17,23 +17,23 @@ class RealTime {
 public:
     using Clock = std::chrono::steady_clock;
     // Lateness beyond this is forgiven rather than made up.
-    static constexpr int64_t kMaxLag_us = 50000;
+    static constexpr int64_t kMaxLagUs = 50000;
 
     // PC time 0 is due now.
     void start();
 
-    // Sleeps until PC time `pc_us` is due (at once when it is already past).
-    void waitFor(uint64_t pc_us);
+    // Sleeps until PC time `pcUs` is due (at once when it is already past).
+    void waitFor(uint64_t pcUs);
     // The PC time that is due now (before the start: 0).
     uint64_t pcNow() const;
-    Clock::time_point dueAt(uint64_t pc_us) const;
+    Clock::time_point dueAt(uint64_t pcUs) const;
     // Read by the audio callback: the steady-clock nanoseconds at which PC time 0 is due.
-    int64_t anchorNanoseconds() const { return anchor_ns_.load(std::memory_order_acquire); }
+    int64_t anchorNs() const { return anchorNs_.load(std::memory_order_acquire); }
 
-    static int64_t steadyNanoseconds();
+    static int64_t steadyNs();
 
 private:
-    std::atomic<int64_t> anchor_ns_{0};
+    std::atomic<int64_t> anchorNs_{0};
 };
 
 }  // namespace host::sdl

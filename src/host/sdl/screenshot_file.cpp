@@ -1,7 +1,6 @@
 #include "host/sdl/screenshot_file.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,34 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/common/png_file.h"
+
 namespace host::sdl {
 
 namespace {
 
 constexpr int kMostScreenshots = 9999;
-
-bool writePng(std::FILE* file, const RgbImage& image)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) {
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, image.rgb.data() + static_cast<size_t>(y) * image.width * 3);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 enum class Claim { Taken, Named, Failed };
 
@@ -82,7 +60,12 @@ SavedScreenshot saveScreenshot(const RgbImage& image)
         unlink(temporary);
         return {{}, std::string("cannot write a file here: ") + std::strerror(errno)};
     }
-    const bool written = writePng(file, image);
+    bool written = true;
+    try {
+        writeRgbPng(file, image.width, image.height, image.rgb.data());
+    } catch (const PngError&) {
+        written = false;
+    }
     const bool flushed = std::fflush(file) == 0 && fsync(descriptor) == 0;
     const bool closed = std::fclose(file) == 0;
     if (!written || !flushed || !closed) {

@@ -27,16 +27,11 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::ostream& log
     return std::unique_ptr<SdlHost>(new SdlHost(options, std::move(window), log));
 }
 
-uint64_t SdlHost::presentPeriod_us() const { return 1000000 / static_cast<uint64_t>(refreshHz_); }
+uint64_t SdlHost::presentPeriodUs() const { return 1000000 / static_cast<uint64_t>(refreshHz_); }
 
-void SdlHost::present(const pc::Machine& machine)
-{
-    pc::Picture picture = pc::visiblePicture(machine);
-    pc::composeMouseCursor(machine, picture);
-    window_->present(picture);
-}
+void SdlHost::present(const pc::Machine& machine) { window_->present(pc::presentedPicture(machine)); }
 
-bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us)
+bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {
     switch (event.type) {
     case SDL_QUIT: throw pc::ProgramExit{0};
@@ -56,7 +51,7 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
-        switch (keys_.handle(event, machine, now_us)) {
+        switch (keys_.handle(event, machine, nowUs)) {
         case WindowKey::ToggleFullscreen: window_->toggleFullscreen(); break;
         case WindowKey::ReleasePointer: pointer_.release(machine); break;
         case WindowKey::Screenshot: {
@@ -77,33 +72,33 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_
     return false;
 }
 
-void SdlHost::handleWaiting(pc::Machine& machine, uint64_t now_us)
+void SdlHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (handle(event, machine, now_us)) {
+        if (handle(event, machine, nowUs)) {
             return;
         }
     }
 }
 
-uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us)
+uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
     if (!started_) {
         started_ = true;
         realTime_.start();
-        nextPresent_us_ = now_us;
+        nextPresentUs_ = nowUs;
     }
-    realTime_.waitFor(now_us);
-    handleWaiting(machine, now_us);
-    keys_.deliverRepeats(machine, now_us);
+    realTime_.waitFor(nowUs);
+    handleWaiting(machine, nowUs);
+    keys_.deliverRepeats(machine, nowUs);
     pointer_.update(machine, window_->handle(), window_->geometry());
 
-    if (now_us >= nextPresent_us_) {
+    if (nowUs >= nextPresentUs_) {
         present(machine);
-        nextPresent_us_ += presentPeriod_us();
-        if (nextPresent_us_ <= now_us) {
-            nextPresent_us_ = now_us + presentPeriod_us();
+        nextPresentUs_ += presentPeriodUs();
+        if (nextPresentUs_ <= nowUs) {
+            nextPresentUs_ = nowUs + presentPeriodUs();
         }
         if (!audioTried_) {
             audioTried_ = true;
@@ -112,24 +107,24 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t now_us)
             }
         }
     }
-    uint64_t deadline = nextPresent_us_;
-    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > now_us) {
+    uint64_t deadline = nextPresentUs_;
+    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
         deadline = std::min(deadline, *repeat);
     }
     return deadline;
 }
 
-uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us)
+uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
-    uint64_t until = deadline_us;
+    uint64_t until = deadlineUs;
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
-        until = std::clamp(*repeat, now_us, deadline_us);
+        until = std::clamp(*repeat, nowUs, deadlineUs);
     }
-    const auto resume = [&](uint64_t at_us) {
-        keys_.deliverRepeats(machine, at_us);
-        return at_us;
+    const auto resume = [&](uint64_t atUs) {
+        keys_.deliverRepeats(machine, atUs);
+        return atUs;
     };
-    const auto eventTime = [&] { return std::clamp(realTime_.pcNow(), now_us, until); };
+    const auto eventTime = [&] { return std::clamp(realTime_.pcNow(), nowUs, until); };
 
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
@@ -144,15 +139,15 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_
             return resume(until);
         }
     }
-    const uint64_t at_us = eventTime();
-    handleWaiting(machine, at_us);
-    return resume(at_us);
+    const uint64_t atUs = eventTime();
+    handleWaiting(machine, atUs);
+    return resume(atUs);
 }
 
-void SdlHost::speakerChanged(uint64_t time_us, const SpeakerState& state)
+void SdlHost::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
     if (audio_) {
-        audio_->speakerChanged(time_us, state);
+        audio_->speakerChanged(timeUs, state);
     }
 }
 

@@ -21,27 +21,27 @@
 
 namespace host::sdl {
 
-class SdlHost final : public Host {
+class SdlHost final : public pc::Host {
 public:
     // Opens the window; without a display says so on `log` and returns null. The sound
     // device is opened once the first picture is up; without one the program plays silently.
     static std::unique_ptr<SdlHost> open(const Options& options, std::ostream& log);
 
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
-    uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
-    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
-    void speakerChanged(uint64_t time_us, const SpeakerState& state) override;
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
 private:
     SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log);
 
     // Takes one event to the PC or the window; ends the program when the window closes.
     // Returns true when the program must see the event's effect before the next one.
-    bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t now_us);
+    bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs);
     // Handles the events that are waiting, up to one that the program must see first.
-    void handleWaiting(pc::Machine& machine, uint64_t now_us);
+    void handleWaiting(pc::Machine& machine, uint64_t nowUs);
     void present(const pc::Machine& machine);
-    uint64_t presentPeriod_us() const;
+    uint64_t presentPeriodUs() const;
 
     Options options_;
     std::ostream& log_;
@@ -54,7 +54,7 @@ private:
     bool started_ = false;
     bool audioTried_ = false;
     int refreshHz_ = 60;
-    uint64_t nextPresent_us_ = 0;
+    uint64_t nextPresentUs_ = 0;
 };
 
 }  // namespace host::sdl

@@ -21,29 +21,29 @@ void SpeakerPlayback::apply(const SpeakerEvent& event, double atSample)
     synth_.change(atSample, event.on, event.divisor);
 }
 
-void SpeakerPlayback::render(float* out, int count, double target_us)
+void SpeakerPlayback::render(float* out, int count, double targetUs)
 {
     if (!started_) {
         started_ = true;
-        cursor_us_ = target_us;
+        cursorUs_ = targetUs;
     }
-    drift_us_ += kDriftSmoothing * ((target_us - cursor_us_) - drift_us_);
-    if (std::abs(drift_us_) > kMaxDrift_us) {
-        cursor_us_ += drift_us_;
-        drift_us_ = 0.0;
+    driftUs_ += kDriftSmoothing * ((targetUs - cursorUs_) - driftUs_);
+    if (std::abs(driftUs_) > kMaxDriftUs) {
+        cursorUs_ += driftUs_;
+        driftUs_ = 0.0;
     }
 
     const int64_t firstSample = synth_.position();
-    const double end_us = cursor_us_ + count * usPerSample_;
+    const double endUs = cursorUs_ + count * usPerSample_;
     int rendered = 0;
     while (auto event = queue_.front()) {
-        const auto time_us = static_cast<double>(event->time_us);
-        if (time_us >= end_us) {
+        const auto timeUs = static_cast<double>(event->timeUs);
+        if (timeUs >= endUs) {
             break;
         }
         queue_.pop();
         // A change that arrives late sounds at once.
-        const double offset = std::max(0.0, (time_us - cursor_us_) / usPerSample_);
+        const double offset = std::max(0.0, (timeUs - cursorUs_) / usPerSample_);
         const int upTo = std::min(count, static_cast<int>(offset) + 1);
         if (upTo > rendered) {
             synth_.render(out + rendered, upTo - rendered);
@@ -55,7 +55,7 @@ void SpeakerPlayback::render(float* out, int count, double target_us)
         apply(*latest, static_cast<double>(synth_.position()));
     }
     synth_.render(out + rendered, count - rendered);
-    cursor_us_ = end_us;
+    cursorUs_ = endUs;
 }
 
 }  // namespace host::sdl

@@ -18,14 +18,14 @@ namespace host::sdl {
 class SpeakerPlayback {
 public:
     // Drift beyond this is corrected by a jump of the cursor.
-    static constexpr double kMaxDrift_us = 15000.0;
+    static constexpr double kMaxDriftUs = 15000.0;
 
     SpeakerPlayback(int sampleRateHz, SpeakerQueue& queue);
 
-    // Renders `count` samples, the first of which should be heard for PC time `target_us`.
-    void render(float* out, int count, double target_us);
+    // Renders `count` samples, the first of which should be heard for PC time `targetUs`.
+    void render(float* out, int count, double targetUs);
 
-    double cursor_us() const { return cursor_us_; }
+    double cursorUs() const { return cursorUs_; }
 
 private:
     void apply(const SpeakerEvent& event, double atSample);
@@ -34,8 +34,8 @@ private:
     SpeakerQueue& queue_;
     double usPerSample_ = 0.0;
     bool started_ = false;
-    double cursor_us_ = 0.0;
-    double drift_us_ = 0.0;  // smoothed distance from the cursor to the asked times
+    double cursorUs_ = 0.0;
+    double driftUs_ = 0.0;  // smoothed distance from the cursor to the asked times
 };
 
 }  // namespace host::sdl

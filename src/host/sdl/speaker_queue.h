@@ -12,7 +12,7 @@
 namespace host::sdl {
 
 struct SpeakerEvent {
-    uint64_t time_us = 0;  // PC time of the change
+    uint64_t timeUs = 0;  // PC time of the change
     uint32_t divisor = 65536;
     bool on = false;
 };

@@ -85,7 +85,7 @@ void SpeakerSynth::change(double atSample, bool on, uint32_t divisor)
 {
     atSample = std::max(atSample, static_cast<double>(position_ - 1));
     addWaveEdgesBefore(atSample);
-    const double half = sampleRateHz_ * static_cast<double>(divisor) / (2.0 * kTimerHz);
+    const double half = sampleRateHz_ * static_cast<double>(divisor) / (2.0 * pc::kPitHz);
     // A tone above the Nyquist frequency is inaudible once band-limited: the cone rests.
     const bool sounding = on && half >= 1.0;
     if (sounding && !on_) {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/pit.h"
+
 namespace host::sdl {
 
 class SpeakerSynth {
@@ -20,7 +22,6 @@ public:
     // The level of the wave's two halves, about half of full scale.
     static constexpr float kAmplitude = 0.5f;
     static constexpr int kKernelTaps = 48;
-    static constexpr uint32_t kTimerHz = 1193182;
 
     explicit SpeakerSynth(int sampleRateHz);
 

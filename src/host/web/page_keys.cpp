@@ -13,37 +13,32 @@ struct NamedKey {
     pc::KeyPress press;
 };
 
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-
 constexpr std::array<NamedKey, 25> kNamedKeys = {{
-    {"Escape", {kEscape, 0}},
-    {"Enter", {kEnter, 0}},
-    {"Backspace", {kBackspace, 0}},
-    {"Tab", {kTab, 0}},
-    {"ArrowUp", {0, pc::scan::kUp}},
-    {"ArrowDown", {0, pc::scan::kDown}},
-    {"ArrowLeft", {0, pc::scan::kLeft}},
-    {"ArrowRight", {0, pc::scan::kRight}},
-    {"Home", {0, pc::scan::kHome}},
-    {"End", {0, pc::scan::kEnd}},
-    {"PageUp", {0, pc::scan::kPageUp}},
-    {"PageDown", {0, pc::scan::kPageDown}},
-    {"Insert", {0, pc::scan::kInsert}},
-    {"Delete", {0, pc::scan::kDelete}},
-    {"F1", {0, pc::scan::kF1}},
-    {"F2", {0, pc::scan::kF1 + 1}},
-    {"F3", {0, pc::scan::kF1 + 2}},
-    {"F4", {0, pc::scan::kF1 + 3}},
-    {"F5", {0, pc::scan::kF1 + 4}},
-    {"F6", {0, pc::scan::kF1 + 5}},
-    {"F7", {0, pc::scan::kF1 + 6}},
-    {"F8", {0, pc::scan::kF1 + 7}},
-    {"F9", {0, pc::scan::kF1 + 8}},
-    {"F10", {0, pc::scan::kF1 + 9}},
-    {"F11", {0, pc::scan::kF11}},
+    {"Escape", {pc::key::kEscape, 0}},
+    {"Enter", {pc::key::kEnter, 0}},
+    {"Backspace", {pc::key::kBackspace, 0}},
+    {"Tab", {pc::key::kTab, 0}},
+    {"ArrowUp", {pc::key::kExtended, pc::scan::kUp}},
+    {"ArrowDown", {pc::key::kExtended, pc::scan::kDown}},
+    {"ArrowLeft", {pc::key::kExtended, pc::scan::kLeft}},
+    {"ArrowRight", {pc::key::kExtended, pc::scan::kRight}},
+    {"Home", {pc::key::kExtended, pc::scan::kHome}},
+    {"End", {pc::key::kExtended, pc::scan::kEnd}},
+    {"PageUp", {pc::key::kExtended, pc::scan::kPageUp}},
+    {"PageDown", {pc::key::kExtended, pc::scan::kPageDown}},
+    {"Insert", {pc::key::kExtended, pc::scan::kInsert}},
+    {"Delete", {pc::key::kExtended, pc::scan::kDelete}},
+    {"F1", {pc::key::kExtended, pc::scan::kF1}},
+    {"F2", {pc::key::kExtended, pc::scan::kF1 + 1}},
+    {"F3", {pc::key::kExtended, pc::scan::kF1 + 2}},
+    {"F4", {pc::key::kExtended, pc::scan::kF1 + 3}},
+    {"F5", {pc::key::kExtended, pc::scan::kF1 + 4}},
+    {"F6", {pc::key::kExtended, pc::scan::kF1 + 5}},
+    {"F7", {pc::key::kExtended, pc::scan::kF1 + 6}},
+    {"F8", {pc::key::kExtended, pc::scan::kF1 + 7}},
+    {"F9", {pc::key::kExtended, pc::scan::kF1 + 8}},
+    {"F10", {pc::key::kExtended, pc::scan::kF1 + 9}},
+    {"F11", {pc::key::kExtended, pc::scan::kF11}},
 }};
 
 bool isSingleLetter(std::string_view key)

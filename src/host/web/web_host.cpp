@@ -40,14 +40,14 @@ void WebHost::followCursor(const pc::Machine& machine)
     }
 }
 
-bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t now_us)
+bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowUs)
 {
     const PicturePoint at{event.x, event.y, event.over != 0};
     switch (event.kind) {
     case PageEvent::KeyDown: {
         const std::string_view key(event.key, std::char_traits<char>::length(event.key));
         const KeyModifiers modifiers{(event.flags & PageEvent::kCtrl) != 0, (event.flags & PageEvent::kAlt) != 0};
-        switch (keys_.press(machine, key, modifiers, (event.flags & PageEvent::kRepeat) != 0, event.value, now_us)) {
+        switch (keys_.press(machine, key, modifiers, (event.flags & PageEvent::kRepeat) != 0, event.value, nowUs)) {
         case PageCommand::Screenshot: web_save_screenshot(); break;
         case PageCommand::ToggleFullscreen: web_toggle_fullscreen(); break;
         case PageCommand::None: break;
@@ -64,74 +64,74 @@ bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t now_
     }
 }
 
-void WebHost::handleWaiting(pc::Machine& machine, uint64_t now_us)
+void WebHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
 {
     PageEvent event;
     while (web_next_event(&event) != 0) {
-        if (handle(event, machine, now_us)) {
+        if (handle(event, machine, nowUs)) {
             return;
         }
     }
 }
 
-uint64_t WebHost::sync(pc::Machine& machine, uint64_t now_us)
+uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
     if (!started_) {
         started_ = true;
         clock_.start(web_now_ms());
-        nextPresentUs_ = now_us;
+        nextPresentUs_ = nowUs;
     }
-    if (now_us < catchUpUs_) {
+    if (nowUs < catchUpUs_) {
         // A deadline that an idle wait slept through: real time is already past it.
         return catchUpUs_;
     }
-    if (const double sleepMs = clock_.sleepMsUntil(now_us, web_now_ms()); sleepMs > 0.0) {
+    if (const double sleepMs = clock_.sleepMsUntil(nowUs, web_now_ms()); sleepMs > 0.0) {
         web_sleep(sleepMs, 0);
     }
     followCursor(machine);
-    handleWaiting(machine, now_us);
-    keys_.deliverRepeats(machine, now_us);
+    handleWaiting(machine, nowUs);
+    keys_.deliverRepeats(machine, nowUs);
 
-    if (now_us >= nextPresentUs_) {
+    if (nowUs >= nextPresentUs_) {
         present(machine);
         nextPresentUs_ += kPresentPeriodUs;
-        if (nextPresentUs_ <= now_us) {
-            nextPresentUs_ = now_us + kPresentPeriodUs;
+        if (nextPresentUs_ <= nowUs) {
+            nextPresentUs_ = nowUs + kPresentPeriodUs;
         }
     }
     uint64_t deadline = nextPresentUs_;
-    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > now_us) {
+    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
         deadline = std::min(deadline, *repeat);
     }
     return deadline;
 }
 
-uint64_t WebHost::idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us)
+uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
     // In the graphics mode nothing but input (and a held key's repeat) can change what the
     // program sees while it waits, so the page sleeps until then, through the deadlines it
     // would only have presented the same picture at; a text screen may blink, so there the
     // wait ends at the deadline.
-    uint64_t until = machine.video().isTextMode() ? deadline_us : now_us + kLongestIdleUs;
+    uint64_t until = machine.video().isTextMode() ? deadlineUs : nowUs + kLongestIdleUs;
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
-        until = std::clamp(*repeat, now_us, until);
+        until = std::clamp(*repeat, nowUs, until);
     }
     if (const double waitMs = clock_.dueMs(until) - web_now_ms(); waitMs > 0.0) {
         web_sleep(waitMs, 1);
     }
-    const uint64_t at_us = std::clamp(clock_.pcUsAt(web_now_ms()), now_us, until);
-    if (at_us > deadline_us) {
-        catchUpUs_ = at_us;
+    const uint64_t atUs = std::clamp(clock_.pcUsAt(web_now_ms()), nowUs, until);
+    if (atUs > deadlineUs) {
+        catchUpUs_ = atUs;
     }
     followCursor(machine);
-    handleWaiting(machine, at_us);
-    keys_.deliverRepeats(machine, at_us);
-    return at_us;
+    handleWaiting(machine, atUs);
+    keys_.deliverRepeats(machine, atUs);
+    return atUs;
 }
 
-void WebHost::speakerChanged(uint64_t time_us, const SpeakerState& state)
+void WebHost::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
-    web_speaker(clock_.dueMs(time_us), state.soundingHz());
+    web_speaker(clock_.dueMs(timeUs), state.soundingHz());
 }
 
 }  // namespace host::web

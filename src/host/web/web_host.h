@@ -19,14 +19,14 @@ namespace host::web {
 
 struct PageEvent;
 
-class WebHost final : public Host {
+class WebHost final : public pc::Host {
 public:
     explicit WebHost(const Options& options);
 
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
-    uint64_t sync(pc::Machine& machine, uint64_t now_us) override;
-    uint64_t idle(pc::Machine& machine, uint64_t now_us, uint64_t deadline_us) override;
-    void speakerChanged(uint64_t time_us, const SpeakerState& state) override;
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
     // The program has ended: shows the picture it left.
     void finish(const pc::Machine& machine);
 
@@ -37,9 +37,9 @@ private:
 
     // Takes one event to the PC or the page; returns true when the program must see its
     // effect before the next one.
-    bool handle(const PageEvent& event, pc::Machine& machine, uint64_t now_us);
+    bool handle(const PageEvent& event, pc::Machine& machine, uint64_t nowUs);
     // Handles the events that are waiting, up to one that the program must see first.
-    void handleWaiting(pc::Machine& machine, uint64_t now_us);
+    void handleWaiting(pc::Machine& machine, uint64_t nowUs);
     void present(const pc::Machine& machine);
     void followCursor(const pc::Machine& machine);
 

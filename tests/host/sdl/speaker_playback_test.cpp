@@ -20,11 +20,11 @@ constexpr int kBuffer = 512;
 constexpr double kUsPerSample = 1e6 / kRate;
 
 // Renders `buffers` callbacks whose asked times follow the samples, shifted by `jitter`.
-std::vector<float> play(SpeakerPlayback& playback, int buffers, const std::vector<double>& jitter_us = {})
+std::vector<float> play(SpeakerPlayback& playback, int buffers, const std::vector<double>& jitterUs = {})
 {
     std::vector<float> out(static_cast<size_t>(buffers) * kBuffer);
     for (int b = 0; b < buffers; ++b) {
-        const double shift = jitter_us.empty() ? 0.0 : jitter_us[b % jitter_us.size()];
+        const double shift = jitterUs.empty() ? 0.0 : jitterUs[b % jitterUs.size()];
         playback.render(out.data() + static_cast<size_t>(b) * kBuffer, kBuffer, b * kBuffer * kUsPerSample + shift);
     }
     return out;
@@ -107,7 +107,7 @@ TEST(SpeakerPlayback, FollowsTheAskedTimeAfterAStall)
         playback.render(out.data(), kBuffer, asked);
         asked += kBuffer * kUsPerSample;
     }
-    EXPECT_NEAR(playback.cursor_us(), asked, SpeakerPlayback::kMaxDrift_us);
+    EXPECT_NEAR(playback.cursorUs(), asked, SpeakerPlayback::kMaxDriftUs);
 }
 
 TEST(SpeakerPlayback, AFullQueueStillEndsInTheLastState)

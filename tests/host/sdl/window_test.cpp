@@ -1,13 +1,13 @@
 // The window host end to end: a real window on the test's own Xvfb, driven with real X input
 // (XTest), must show what the headless host shows for the same input.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "host/common/png_file.h"
 #include "host/headless_run.h"
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/window_run.h"
@@ -26,6 +26,11 @@ using tangleroo::testing::Screenshot;
 using tangleroo::testing::WindowRun;
 using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
+using tangleroo::testing::XWindow;
+
+// How long the test waits for what the window does: each wait ends as soon as it is done,
+// so this only bounds how long a failure takes to show, and a loaded machine never meets it.
+constexpr auto kPatience = 30s;
 
 constexpr uint8_t kPressMarker = 200;
 constexpr uint8_t kKeyMarker = 201;
@@ -160,29 +165,60 @@ struct RgbFile {
     std::vector<uint8_t> rgb;
 };
 
+// Empty when the file is missing or not a whole PNG.
 RgbFile readRgbPng(const std::filesystem::path& path)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    RgbFile file;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return file;
-    }
-    image.format = PNG_FORMAT_RGB;
-    file.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, file.rgb.data(), 0, nullptr) == 0) {
+    host::PngImage image;
+    try {
+        image = host::readPng(path.string());
+    } catch (const host::PngError&) {
         return {};
     }
-    file.width = static_cast<int>(image.width);
-    file.height = static_cast<int>(image.height);
+    if (image.indexed) return {};
+    RgbFile file{image.width, image.height, {}};
+    for (const host::PngColour& c : image.colours) file.rgb.insert(file.rgb.end(), {c.red, c.green, c.blue});
     return file;
 }
 
-void waitForFile(const std::filesystem::path& path)
+bool waitForFile(const std::filesystem::path& path, std::chrono::milliseconds timeout)
 {
-    for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    return true;
+}
+
+// Alt+Return, and a wait until the window has presented full screen: it takes no screenshot
+// before, and on a loaded machine that can outlast any pause the test makes.
+void enterFullScreen(XSession& x, XWindow window)
+{
+    const Capture before = x.capture(window);
+    x.tap("Return", {"Alt_L"});
+    x.captureUntil(
+        window, [&](const Capture& c) { return c.width != before.width || c.rgb != before.rgb; }, kPatience);
+}
+
+// A large screenshot takes seconds to save in the sanitizer build on a loaded machine.
+void saveScreenshot(XSession& x, const std::filesystem::path& path)
+{
+    x.tap("F12");
+    waitForFile(path, kPatience);
+}
+
+// Resizes until the window shows `expected` at that size: leaving full screen, asked for by a
+// key just before, may land after the resize on a loaded machine and give the window its
+// earlier size back.
+Capture resizeUntilShown(XSession& x, XWindow window, int width, int height, const Screenshot& expected)
+{
+    const auto shown = [&](const Capture& c) { return c.width == width && differences(c, expected).empty(); };
+    Capture shot;
+    for (int attempt = 0; attempt < 10 && !shown(shot); ++attempt) {
+        x.resize(window, width, height);
+        shot = x.captureUntil(window, shown, 3s);
+    }
+    return shot;
 }
 
 // A screenshot saved by F12 in a window of this size: the picture area, showing `expected`.
@@ -209,7 +245,7 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     setup.options.scale = 2;
     setup.options.mute = true;
     WindowRun run(setup, windowProbe);
-    const auto window = x.findWindow("Tangleroo", 10s);
+    const auto window = x.findWindow("Tangleroo", kPatience);
     ASSERT_NE(window, 0u) << run.errors();
     x.focus(window);
     const auto matches = [](const Screenshot& expected) {
@@ -218,14 +254,14 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
 
     // The driver's arrow follows the desktop pointer over the picture, drawn over it.
     Capture shot = x.captureUntil(
-        window, [](const Capture& c) { return c.width == 640; }, 10s);
+        window, [](const Capture& c) { return c.width == 640; }, kPatience);
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
     const Rect rect = host::sdl::pictureRect(640, 480);
     const auto [ax, ay] = windowPixel(rect, 150, 80);
     x.pointTo(window, ax, ay);
     const Screenshot arrow = withArrow(before, 150, 80);
-    shot = x.captureUntil(window, matches(arrow), 5s);
+    shot = x.captureUntil(window, matches(arrow), kPatience);
     EXPECT_EQ(differences(shot, arrow), "");
 
     // A click chosen with the arrow, then motion while the window holds the pointer, released
@@ -257,7 +293,7 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     x.movePointerBy(-10, 6);
     std::this_thread::sleep_for(200ms);
     x.tap("a");
-    shot = x.captureUntil(window, matches(after), 5s);
+    shot = x.captureUntil(window, matches(after), kPatience);
     EXPECT_EQ(differences(shot, after), "");
 
     // Resizing and full screen change the picture's size and nothing else. F12 saves what is
@@ -266,24 +302,19 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     // what full screen presents, and the test sizes the window itself again.)
     x.resize(window, 900, 900);
     shot = x.captureUntil(
-        window, [&](const Capture& c) { return c.width == 900 && matches(after)(c); }, 5s);
+        window, [&](const Capture& c) { return c.width == 900 && matches(after)(c); }, kPatience);
     EXPECT_EQ(shot.width, 900);
     EXPECT_EQ(differences(shot, after), "");
-    x.tap("Return", {"Alt_L"});
-    std::this_thread::sleep_for(500ms);
-    x.tap("F12");
+    enterFullScreen(x, window);
     const auto fullScreenShot = run.directory() / "tangleroo-0001.png";
-    waitForFile(fullScreenShot);
+    saveScreenshot(x, fullScreenShot);
     expectShows(readRgbPng(fullScreenShot), XSession::kScreenWidth, XSession::kScreenHeight, after);
     x.tap("Return", {"Alt_L"});
-    std::this_thread::sleep_for(300ms);
-    x.resize(window, 880, 600);
-    shot = x.captureUntil(
-        window, [&](const Capture& c) { return c.width == 880 && matches(after)(c); }, 5s);
+    shot = resizeUntilShown(x, window, 880, 600, after);
+    EXPECT_EQ(shot.width, 880);
     EXPECT_EQ(differences(shot, after), "");
-    x.tap("F12");
     const auto windowShot = run.directory() / "tangleroo-0002.png";
-    waitForFile(windowShot);
+    saveScreenshot(x, windowShot);
     expectShows(readRgbPng(windowShot), 880, 600, after);
 
     // Closing the window ends the program at once; what it saved stays, and its text screen
@@ -292,12 +323,12 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     shot = x.captureUntil(
         window,
         [](const Capture& c) { return c.width > 0 && c.at(0, 0)[0] == 0 && c.at(c.width / 2, c.height / 2)[0] == 0; },
-        5s);
-    waitForFile(run.directory() / "probe.dat");
-    const auto closing = std::chrono::steady_clock::now();
+        kPatience);
+    waitForFile(run.directory() / "probe.dat", kPatience);
+    // The probe then waits for a key that never comes, so only the close can end it; how
+    // soon is the machine's load as much as the program's.
     x.requestClose(window);
-    EXPECT_EQ(run.wait(5s), 0) << run.errors();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+    EXPECT_EQ(run.wait(kPatience), 0) << run.errors();
     EXPECT_NE(run.output().find("Window probe done"), std::string::npos) << run.output();
     std::ifstream saved_file(run.directory() / "probe.dat");
     std::string content;

@@ -1,5 +1,7 @@
-// In-process tests of game code: a PC of the test's own, made current while the test's body
-// runs as the program, and the game's globals back to their state at load before each test.
+// The stage of every in-process test of game code: the game's globals as the program loads
+// them before and after each test (by the program's own reset), and a PC of the test's own,
+// made current while the test's body runs as the program. Tests that need no host run their
+// body on the PC that is current outside a run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,20 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "field/mushroom_field.h"
 #include "pc/machine.h"
 #include "support/test_host.h"
 
 namespace tangleroo::testing {
 
-// The settings, the world state, the field and its queue, the background buffer, the
-// palette table, the shooter's image and the frame count as the program loads them.
-void resetGameGlobals();
-
-class GameOnPc : public ::testing::Test {
+class GameStage : public ::testing::Test {
 protected:
-    // Starts from the globals at load, with no creature taking part, so that only the parts
-    // under test act in a frame.
+    // Starts from the globals at load, with no creature taking part and no mushroom sown, so
+    // that only the parts under test act in a frame.
     void SetUp() override;
+    // Leaves no game behind for the tests that follow.
+    void TearDown() override;
 
     // Runs `body` as the program: first mode 13h, the game palette and an empty field (the
     // player area painted), as a game starts.
@@ -47,6 +48,10 @@ protected:
 
     // The frequencies asked of the speaker, in order, 0 for silence.
     std::vector<unsigned> speakerRequests() const;
+    // The frequency the current PC's speaker sounds; 0 while it is silent.
+    static unsigned speakerHz();
+    // The changes waiting in the field's queue, oldest first.
+    static std::vector<FieldChange> queuedChanges();
 
     TestHost host;
     pc::Machine machine{host};

@@ -1,36 +1,32 @@
-#include "shell/game_on_pc.h"
+#include "shell/game_stage.h"
 
 #include <cstring>
 
 #include "display/palette.h"
 #include "display/screen.h"
 #include "field/mushroom_field.h"
+#include "pc/dos.h"
 #include "pc/font.h"
 #include "player/shooter.h"
 #include "shell/frame.h"
+#include "shell/globals.h"
 #include "world/world_state.h"
 
 namespace tangleroo::testing {
 
-void resetGameGlobals()
-{
-    settings = GameSettings{};
-    world = WorldState{};
-    std::memset(mushroomGrid, 0, sizeof mushroomGrid);
-    fieldChangeCount = 0;
-    std::memset(BackgroundBuffer, 0, kScreenBytes);
-    currentPalette = Palette{};
-    shooterImage = &kNormalShooterImage;
-    framesThisGame = 0;
-}
-
-void GameOnPc::SetUp()
+void GameStage::SetUp()
 {
     resetGameGlobals();
     settings.numMushrooms = 0;
 }
 
-void GameOnPc::play(const std::function<void()>& body)
+void GameStage::TearDown()
+{
+    resetGameGlobals();
+    pc::nosound();
+}
+
+void GameStage::play(const std::function<void()>& body)
 {
     runProgram([&] {
         setVideoMode(pc::kModeGraphics);
@@ -43,7 +39,7 @@ void GameOnPc::play(const std::function<void()>& body)
     });
 }
 
-void GameOnPc::runProgram(const std::function<void()>& body)
+void GameStage::runProgram(const std::function<void()>& body)
 {
     machine.run([&] {
         body();
@@ -51,15 +47,15 @@ void GameOnPc::runProgram(const std::function<void()>& body)
     });
 }
 
-void GameOnPc::placeMushroom(int column, int row, uint8_t kind)
+void GameStage::placeMushroom(int column, int row, uint8_t kind)
 {
     mushroomField.appendFieldChange(static_cast<int16_t>(column), static_cast<int16_t>(row), kind);
     mushroomField.applyFieldChanges();
 }
 
-uint8_t GameOnPc::backgroundPixel(int x, int y) { return BackgroundBuffer[y * kScreenWidth + x]; }
+uint8_t GameStage::backgroundPixel(int x, int y) { return BackgroundBuffer[y * kScreenWidth + x]; }
 
-std::vector<uint8_t> GameOnPc::screenBox(int x, int y, int width, int height) const
+std::vector<uint8_t> GameStage::screenBox(int x, int y, int width, int height) const
 {
     std::vector<uint8_t> box;
     for (int j = 0; j < height; ++j) {
@@ -68,7 +64,7 @@ std::vector<uint8_t> GameOnPc::screenBox(int x, int y, int width, int height) co
     return box;
 }
 
-bool GameOnPc::textShows(int column, int row, const std::string& text) const
+bool GameStage::textShows(int column, int row, const std::string& text) const
 {
     for (size_t k = 0; k < text.size(); ++k) {
         const pc::Glyph& glyph = pc::fontGlyph(static_cast<uint8_t>(text[k]));
@@ -84,13 +80,24 @@ bool GameOnPc::textShows(int column, int row, const std::string& text) const
     return true;
 }
 
-std::vector<unsigned> GameOnPc::speakerRequests() const
+std::vector<unsigned> GameStage::speakerRequests() const
 {
     std::vector<unsigned> requests;
     for (const TestHost::SpeakerChange& change : host.speaker()) {
         requests.push_back(change.state.on ? change.state.requestedHz : 0);
     }
     return requests;
+}
+
+unsigned GameStage::speakerHz()
+{
+    const pc::SpeakerState& state = pc::Machine::current().speaker().state();
+    return state.on ? state.requestedHz : 0;
+}
+
+std::vector<FieldChange> GameStage::queuedChanges()
+{
+    return {fieldChangeQueue + 1, fieldChangeQueue + 1 + fieldChangeCount};
 }
 
 }  // namespace tangleroo::testing
