@@ -4,18 +4,39 @@
 #   make web    builds the page into build/web (emscripten) and says how to open it
 #   make test   builds and runs every test, the sanitizer build's included
 # Each first installs the Debian packages it needs that are missing (as root, or through sudo).
+# The longer runs behind the test command's short ones:
+#   make fuzz [FUZZ_SECONDS=600] [FUZZ_WORKERS=N]   each fuzz target under fuzz/ in turn, that long, N processes
+#   make soak [SOAK_SECONDS=3600] [SOAK_WORKERS=N]  random headless games in the sanitizer build
+# Also: make install [PREFIX=/usr/local] [DESTDIR=...], and make deb (build/deb/*.deb).
 
 JOBS ?= $(shell nproc)
 
-PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev
+PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev
 WEB_PACKAGES := $(PLAY_PACKAGES) emscripten nodejs
+# The package's checks: its .deb (dpkg-dev computes its dependencies, lintian judges it), the
+# desktop entry, the AppStream metadata and the manual page.
+PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream mandoc
 # Some builds of nodejs bring their own npm, which Debian's npm package would clash with.
-TEST_PACKAGES := $(WEB_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libxtst-dev clang-format \
-  chromium $(if $(shell command -v npm),,npm)
+TEST_PACKAGES := $(WEB_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev \
+  clang-format clang libclang-rt-14-dev util-linux chromium $(if $(shell command -v npm),,npm)
+PREFIX ?= /usr/local
 
 PLAY_BUILD := build/play
 TEST_BUILD := build/test
 SANITIZE_BUILD := build/sanitize
+FUZZ_BUILD := build/fuzz
+INSTALL_BUILD := build/install
+DEB_BUILD := build/deb
+RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
+
+FUZZ_SECONDS ?= 600
+FUZZ_WORKERS ?= $(JOBS)
+SOAK_SECONDS ?= 3600
+SOAK_WORKERS ?= $(JOBS)
+# What the test command gives each fuzz target and the soak, so that CI keeps them working.
+TEST_FUZZ_SECONDS := 30
+TEST_SOAK_SECONDS := 120
+
 # The page: emscripten's build tree, the page's files, and the browser driver for its tests.
 WEB_BUILD := build/web-build
 WEB_SITE := build/web
@@ -23,23 +44,25 @@ WEB_TEST_MODULES := build/web-tests
 # Debian's emscripten runs on a node that does not look in Debian's own module directory.
 EMSCRIPTEN_ENV := env NODE_PATH=/usr/share/nodejs
 
-.PHONY: play web web-site web-test-modules test play-packages web-packages test-packages clean
+.PHONY: play web web-site web-test-modules test install deb fuzz soak fuzz-build sanitize-build play-packages \
+  web-packages test-packages clean
 
 play: play-packages
-	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
+	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target tangleroo
 	cd $(PLAY_BUILD) && ./tangleroo
 
 web: web-packages
-	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
+	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target title_picture
 	$(MAKE) --no-print-directory web-site WEB_PICTURE=$(PLAY_BUILD)/tangl102.pic
 	@echo "The page is in $(WEB_SITE): open $(CURDIR)/$(WEB_SITE)/index.html in a browser, or serve it with"
 	@echo "  python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE)   and open http://127.0.0.1:8000/"
 
-# The page around a title picture that a native build drew (WEB_PICTURE).
+# The page around a title picture that a native build drew (WEB_PICTURE), built for size:
+# the download is what a player waits for, and the game needs little of the processor.
 web-site:
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DTANGLEROO_TITLE_PICTURE_FILE=$(abspath $(WEB_PICTURE)) -DTANGLEROO_WEB_SITE=$(abspath $(WEB_SITE))
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
@@ -60,9 +83,40 @@ test: test-packages web-test-modules
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 	$(MAKE) --no-print-directory web-site WEB_PICTURE=$(TEST_BUILD)/tangl102.pic
 	ctest --test-dir $(TEST_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+	$(MAKE) --no-print-directory sanitize-build
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+	$(MAKE) --no-print-directory fuzz-build
+	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS) $(JOBS) 1
+	$(SANITIZE_BUILD)/tangleroo_soak $(SANITIZE_BUILD)/tangleroo $(SANITIZE_BUILD)/tangl102.pic $(TEST_SOAK_SECONDS) $(JOBS)
+	$(MAKE) --no-print-directory deb
+	lintian --fail-on error $(DEB_BUILD)/tangleroo_*.deb
+
+fuzz: test-packages fuzz-build
+	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) 1 $(FUZZ_WORKERS)
+
+soak: test-packages sanitize-build
+	$(SANITIZE_BUILD)/tangleroo_soak $(SANITIZE_BUILD)/tangleroo $(SANITIZE_BUILD)/tangl102.pic $(SOAK_SECONDS) $(SOAK_WORKERS)
+
+install: play-packages
+	cmake -S . -B $(INSTALL_BUILD) $(RELEASE_OPTIONS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(INSTALL_BUILD) -j$(JOBS)
+	cmake --install $(INSTALL_BUILD)
+
+# The Debian package, its dependencies computed from the binary by dpkg-shlibdeps.
+deb: test-packages
+	cmake -S . -B $(DEB_BUILD) $(RELEASE_OPTIONS) -DTANGLEROO_DEBIAN_LAYOUT=ON
+	cmake --build $(DEB_BUILD) -j$(JOBS)
+	cd $(DEB_BUILD) && cpack
+
+sanitize-build:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTANGLEROO_SANITIZE=ON -DTANGLEROO_BENCHMARKS=OFF
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+
+# The fuzz targets with Debian's clang and libFuzzer, instrumented and sanitized.
+fuzz-build:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANGLEROO_FUZZ=ON \
+	  -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
 
 # Installs, without asking, whichever of the packages are not installed yet.
 define install-missing

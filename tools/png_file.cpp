@@ -25,4 +25,15 @@ void writeIndexedPng(const std::string& path, const uint8_t* indexes, int width,
     output.commit();
 }
 
+void writeRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height)
+{
+    OutputFile output(path);
+    try {
+        host::writeRgbaPng(output.stream(), width, height, rgba);
+    } catch (const host::PngError& error) {
+        throw PictureFileError(path + ": cannot write the PNG: " + error.what());
+    }
+    output.commit();
+}
+
 }  // namespace tangleroo::tools

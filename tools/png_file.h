@@ -18,5 +18,7 @@ PngImage readPng(const std::string& path);
 // An 8-bit indexed PNG with the whole 256-entry palette, written whole or not at all.
 void writeIndexedPng(const std::string& path, const uint8_t* indexes, int width, int height,
                      const std::array<Rgb, 256>& palette);
+// An 8-bit RGBA PNG, 4 bytes a pixel, row by row.
+void writeRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height);
 
 }  // namespace tangleroo::tools

@@ -11,7 +11,7 @@ namespace tangleroo {
 
 void loadTitlePicture()
 {
-    std::FILE* file = std::fopen(kTitlePictureFile, "rb");
+    std::FILE* file = pc::openFileForReading(kTitlePictureFile);
     if (file == nullptr) {
         pc::printf("\nError opening TANGL102.PIC\n");
         pc::exitProgram(1);

@@ -9,8 +9,8 @@ namespace tangleroo {
 inline constexpr char kTitlePictureFile[] = "tangl102.pic";
 
 // Decodes the picture file into PictureBuffer. A short or damaged file keeps what it held;
-// pixels beyond the buffer are dropped. When the file cannot be opened the program ends
-// with status 1, still in text mode.
+// pixels beyond the buffer are dropped. When the file cannot be opened, or is not a regular
+// file, the program ends with status 1, still in text mode.
 void loadTitlePicture();
 // Replaces the whole screen with PictureBuffer.
 void showTitlePicture();

@@ -22,10 +22,24 @@ namespace pc {
 [[noreturn]] void exitProgram(int status);
 
 // ---- DOS files -------------------------------------------------------------------------
-// The game opens its files through the C library; these are the DOS calls it has beside.
-// Neither costs PC time.
+// The game's files by their DOS names, case-blind, in the places the machine was given (see
+// pc/file_places.h); the streams are the C library's. None of these costs PC time.
+// fopen and remove on DOS names.
+std::FILE* openFile(const char* name, const char* mode);
+bool removeFile(const char* name);
+// fopen(name, "rb") for a file the program reads its data from. Only a regular file opens:
+// a directory, a FIFO or a device of that name is taken as absent (nullptr, errno ENOENT),
+// at once, because a FIFO with no writer would hold the open forever and a directory
+// would read as an empty file. Any other failure leaves its own errno.
+std::FILE* openFileForReading(const char* name);
+// INT 21h AH=56h, rename, with the directory that holds `to` committed to the disk after
+// it, so that the new name survives a power cut as DOS's written directory sector did.
+// 0, or the errno value of the step that failed.
+int renameFile(const char* from, const char* to);
 // Writes the text unbuffered to the standard error handle (2), the program's own stderr.
 void writeStderr(const char* text);
+// For the launcher: whether the last text written there left its line open.
+bool standardErrorLineOpen();
 // INT 21h AH=68h, commit file: flushes the stream and has DOS write the file's data out to
 // the disk, so that it survives a crash or a power cut. False when either step fails.
 bool commitFile(std::FILE* file);

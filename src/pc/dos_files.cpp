@@ -1,16 +1,89 @@
-// The two DOS file services that the C library does not give: the standard error handle
-// and the commit of a file's data to the disk.
+// The DOS file services: names mapped to the machine's places, opening a data file that only
+// a regular file can satisfy, a rename whose directory is committed too, the standard error
+// handle and the commit of a file's data to the disk.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
 #include "pc/dos.h"
+#include "pc/machine.h"
 
 namespace pc {
+
+namespace {
+
+bool stderrLineOpen = false;
+
+FileAccess accessFor(const char* mode)
+{
+    return mode[0] == 'r' && std::strchr(mode, '+') == nullptr ? FileAccess::Read : FileAccess::Write;
+}
+
+std::filesystem::path hostPath(const char* name, FileAccess access)
+{
+    return resolveDosName(Machine::current().files(), name, access);
+}
+
+}  // namespace
+
+std::FILE* openFile(const char* name, const char* mode)
+{
+    return std::fopen(hostPath(name, accessFor(mode)).c_str(), mode);
+}
+
+bool removeFile(const char* name) { return std::remove(hostPath(name, FileAccess::Write).c_str()) == 0; }
+
+std::FILE* openFileForReading(const char* name)
+{
+    // Non-blocking only for the open, so that a FIFO cannot hold it.
+    const int fd = ::open(hostPath(name, FileAccess::Read).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    const int statError = ::fstat(fd, &status) == 0 ? 0 : errno;
+    if (statError != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        errno = statError != 0 ? statError : ENOENT;
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    std::FILE* file = nullptr;
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+int renameFile(const char* from, const char* to)
+{
+    const std::filesystem::path target = hostPath(to, FileAccess::Write);
+    if (std::rename(hostPath(from, FileAccess::Write).c_str(), target.c_str()) != 0) return errno;
+    std::filesystem::path directory = target.parent_path();
+    if (directory.empty()) directory = ".";
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    // Some file systems cannot commit a directory on its own (EINVAL); on those the rename
+    // is as safe as they make it.
+    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return error;
+}
 
 void writeStderr(const char* text)
 {
     std::fputs(text, stderr);
     std::fflush(stderr);
+    if (const size_t length = std::strlen(text); length > 0) stderrLineOpen = text[length - 1] != '\n';
 }
+
+bool standardErrorLineOpen() { return stderrLineOpen; }
 
 bool commitFile(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
 

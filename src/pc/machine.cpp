@@ -1,6 +1,7 @@
 #include "pc/machine.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pc {
 
@@ -8,12 +9,13 @@ Machine* Machine::current_ = nullptr;
 
 Machine::Machine() : console_(*this, video_), mouse_(video_, true), speaker_(*this) {}
 
-Machine::Machine(Host& host, MachineConfig config)
+Machine::Machine(Host& host, MachineConfig config, FilePlaces files)
     : host_(&host),
       epochSeconds_(host.calendarEpochSeconds()),
       console_(*this, video_),
       mouse_(video_, config.mouseInstalled),
-      speaker_(*this)
+      speaker_(*this),
+      files_(std::move(files))
 {
 }
 

@@ -23,6 +23,7 @@
 
 #include "pc/clock.h"
 #include "pc/console.h"
+#include "pc/file_places.h"
 #include "pc/host_port.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -42,7 +43,8 @@ struct MachineConfig {
 
 class Machine {
 public:
-    explicit Machine(Host& host, MachineConfig config = {});
+    // `files`: where the DOS file names lead; by default the current directory, as on DOS.
+    explicit Machine(Host& host, MachineConfig config = {}, FilePlaces files = {});
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
@@ -106,6 +108,7 @@ public:
     Speaker& speaker() { return speaker_; }
     const Speaker& speaker() const { return speaker_; }
     BiosClock& clock() { return clock_; }
+    const FilePlaces& files() const { return files_; }
 
     int64_t calendarSeconds() const;
 
@@ -148,6 +151,7 @@ private:
     MouseDriver mouse_;
     Speaker speaker_;
     BiosClock clock_;
+    FilePlaces files_;
 
     static Machine* current_;
 };

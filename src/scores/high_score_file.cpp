@@ -1,5 +1,6 @@
 #include "scores/high_score_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -20,10 +21,21 @@ constexpr char kDefaultDate[] = "?\?/?\?/?\?";
 static_assert(sizeof kDefaultName == sizeof HighScoreTable{}.names[0]);
 static_assert(sizeof kDefaultDate == sizeof HighScoreTable{}.dates[0]);
 
-bool writeHighScoreFile()
+int writeHighScoreFile()
 {
     const HighScoreBytes bytes = encodeHighScores(highScores);
     return saveFileWhole(kHighScoreFileName, kHighScoreTempName, bytes.data(), bytes.size());
+}
+
+// The list on the disk is the player's: a file that is there but cannot be read ends the
+// program rather than being taken for a missing one and overwritten with the defaults.
+[[noreturn]] void failUnreadable(int error)
+{
+    char message[160];
+    std::snprintf(message, sizeof message, "Error: Unable to read data file \"%s\": %s.\n", kHighScoreFileName,
+                  std::strerror(error));
+    pc::writeStderr(message);
+    pc::exitProgram(1);
 }
 
 }  // namespace
@@ -40,10 +52,13 @@ void setDefaultHighScores(HighScoreTable& table)
 
 void loadHighScores()
 {
-    std::FILE* file = std::fopen(kHighScoreFileName, "rb");
+    // No save is under way at start, so this can only be what a killed one left.
+    pc::removeFile(kHighScoreTempName);
+    std::FILE* file = pc::openFileForReading(kHighScoreFileName);
     if (file == nullptr) {
+        if (errno != ENOENT) failUnreadable(errno);
         createHighScoreFile();
-        file = std::fopen(kHighScoreFileName, "rb");
+        file = pc::openFileForReading(kHighScoreFileName);
         if (file == nullptr) {
             // Created but gone again: the defaults just set stay the list.
             return;
@@ -51,14 +66,16 @@ void loadHighScores()
     }
     HighScoreBytes bytes{};
     std::fread(bytes.data(), 1, bytes.size(), file);
+    const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(file);
+    if (error != 0) failUnreadable(error);
     highScores = decodeHighScores(bytes);
 }
 
 void createHighScoreFile()
 {
     setDefaultHighScores(highScores);
-    if (!writeHighScoreFile()) {
+    if (writeHighScoreFile() != 0) {
         pc::writeStderr("Error: Unable to create data file \"tangl.dat\".");
         pc::exitProgram(1);
     }
@@ -66,8 +83,16 @@ void createHighScoreFile()
 
 void saveHighScores()
 {
-    // A failed save is not reported: the old file stays whole and the list in memory valid.
-    writeHighScoreFile();
+    const int error = writeHighScoreFile();
+    if (error != 0) {
+        // The old file stays whole and the list in memory stays the list for the rest of
+        // the run; the player is told, for the new entry will not outlive it.
+        char message[200];
+        std::snprintf(message, sizeof message,
+                      "Error: Unable to save data file \"%s\": %s. The list is kept until the program ends.\n",
+                      kHighScoreFileName, std::strerror(error));
+        pc::writeStderr(message);
+    }
 }
 
 }  // namespace tangleroo

@@ -1,8 +1,7 @@
 #include "scores/whole_file_save.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "pc/dos.h"
 
@@ -10,40 +9,42 @@ namespace tangleroo {
 
 namespace {
 
-// A file of that name that did not exist before, holding the bytes on the disk. On
-// failure nothing of it is left.
-bool writeNewFile(const char* name, const uint8_t* bytes, std::size_t size)
+// A file of that name that did not exist before, holding the bytes on the disk: 0, or
+// the errno value of the first step that failed, and then nothing of it is left.
+int writeNewFile(const char* name, const uint8_t* bytes, std::size_t size)
 {
     // "x": fails rather than opening whatever already has the name, a link included.
-    std::FILE* file = std::fopen(name, "wbx");
+    std::FILE* file = pc::openFile(name, "wbx");
     if (file == nullptr) {
-        return false;
+        return errno;
     }
-    bool written = std::fwrite(bytes, 1, size, file) == size;
-    written = written && pc::commitFile(file);
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        std::remove(name);
+    int error = 0;
+    if (std::fwrite(bytes, 1, size, file) != size || !pc::commitFile(file)) {
+        error = errno != 0 ? errno : EIO;
     }
-    return written;
+    if (std::fclose(file) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        pc::removeFile(name);
+    }
+    return error;
 }
 
 }  // namespace
 
-bool saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes, std::size_t size)
+int saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes, std::size_t size)
 {
     // What an interrupted save may have left behind.
-    std::remove(tempName);
-    if (!writeNewFile(tempName, bytes, size)) {
-        return false;
+    pc::removeFile(tempName);
+    if (const int error = writeNewFile(tempName, bytes, size); error != 0) {
+        return error;
     }
-    std::error_code error;
-    std::filesystem::rename(tempName, name, error);
-    if (error) {
-        std::remove(tempName);
-        return false;
+    if (const int error = pc::renameFile(tempName, name); error != 0) {
+        pc::removeFile(tempName);
+        return error;
     }
-    return true;
+    return 0;
 }
 
 }  // namespace tangleroo

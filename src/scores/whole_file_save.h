@@ -7,11 +7,11 @@
 
 namespace tangleroo {
 
-// Writes the bytes into `tempName` beside `name` in the current directory, commits them to
-// the disk, then renames that file over `name`. On any failure the temporary file is
-// removed, `name` is untouched, and the result is false. Neither name is followed through
-// a symbolic link: the temporary file is created anew and the rename replaces the link
-// itself, so nothing is written outside the current directory.
-bool saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes, std::size_t size);
+// Writes the bytes into `tempName` beside `name` in the program's directory, commits them to
+// the disk, then renames that file over `name` and commits the directory. Returns 0, or on
+// any failure the errno value of the step that failed; then the temporary file is removed and
+// `name` is untouched. Neither name is followed through a symbolic link: the temporary file is
+// created anew and the rename replaces the link itself, so nothing is written elsewhere.
+int saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes, std::size_t size);
 
 }  // namespace tangleroo

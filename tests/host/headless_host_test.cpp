@@ -99,6 +99,8 @@ TEST(HeadlessHost, BadScriptLinesStopTheRunBeforeItStarts)
         {"press both\n", "script.txt:1: press needs a button: left, right or middle"},
         {"key f13\n", "script.txt:1: unknown key 'f13'"},
         {"key ab\n", "script.txt:1: unknown key 'ab'"},
+        // A '#' after the blank is a comment, so the key is missing; `key hash` sends one.
+        {"key #\n", "script.txt:1: key needs one key"},
         {"type\n", "script.txt:1: type needs some text"},
         {"screenshot\n", "script.txt:1: screenshot needs one file name"},
         {"dump a b\n", "script.txt:1: dump needs one file name"},
@@ -149,11 +151,12 @@ TEST(HeadlessHost, KeysByNameAndExtendedKeys)
     HeadlessDirectory dir;
     std::vector<int> codes;
     dir.run(
-        "key esc\nkey enter\nkey backspace\nkey tab\nkey space\nkey up\nkey f1\nkey f10\nkey f12\nkey del\nwait 5\n",
+        "key esc\nkey enter\nkey backspace\nkey tab\nkey space\nkey up\nkey f1\nkey f10\nkey f12\nkey del\n"
+        "key hash # a named '#'\nwait 5\n",
         [&]() -> int {
             for (;;) codes.push_back(pc::getch());
         });
-    const std::vector<int> expected = {27, 13, 8, 9, 32, 0, 72, 0, 59, 0, 68, 0, 134, 0, 83};
+    const std::vector<int> expected = {27, 13, 8, 9, 32, 0, 72, 0, 59, 0, 68, 0, 134, 0, 83, '#'};
     EXPECT_EQ(codes, expected);
 }
 

@@ -320,6 +320,24 @@ TEST_F(HighScoreGameTest, EqualScoresPlaceTheNewOneBelow)
     EXPECT_EQ(cellColours(shot, 4, 25), (std::set<Rgb>{kBrown}));
 }
 
+// DOS names are case-blind: files named in capitals, as a DOS disk held them, are the
+// game's files, and the list is saved back under the name it has.
+TEST_F(HighScoreGameTest, FilesNamedInCapitalsAreReadAndSavedUnderTheirOwnNames)
+{
+    const HighScoreTable before = namedRows(allScores(score_ - 1));
+    const ScenarioRun run =
+        runScenario(gameScript_ + "type ABC\nkey enter\nkey enter\nwait 200\n",
+                    {.files = {},
+                     .contents = {{"TANGL102.PIC", readText(titlePicture())}, {"TANGL.DAT", fileOf(before)}},
+                     .args = kArgs});
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const HighScoreTable after = tableOf(run.file("TANGL.DAT"));
+    expectRow(after, 0, "ABC", score_, level_, kToday);
+    expectSameRow(after, 1, before, 0);
+    EXPECT_FALSE(run.exists("tangl.dat"));
+    EXPECT_FALSE(run.exists("tangl.new"));
+}
+
 TEST_F(HighScoreGameTest, BestScoreTakesTheTopAndTheTwentiethRowDropsOff)
 {
     const HighScoreTable before = namedRows(allScores(score_ - 1));

@@ -197,4 +197,12 @@ void writeRgbPng(std::FILE* file, int width, int height, const uint8_t* rgb)
     }
 }
 
+void writeRgbaPng(std::FILE* file, int width, int height, const uint8_t* rgba)
+{
+    ErrorMessage error;
+    if (!encode(file, Layout{width, height, PNG_COLOR_TYPE_RGBA, 4}, rgba, {}, error)) {
+        throw PngError(messageOf(error));
+    }
+}
+
 }  // namespace host

@@ -48,5 +48,7 @@ void writeIndexedPng(std::FILE* file, int width, int height, const uint8_t* inde
                      std::span<const PngColour> palette);
 // An 8-bit RGB PNG: `rgb` holds three bytes a pixel, row by row.
 void writeRgbPng(std::FILE* file, int width, int height, const uint8_t* rgb);
+// An 8-bit RGBA PNG: `rgba` holds four bytes a pixel, row by row.
+void writeRgbaPng(std::FILE* file, int width, int height, const uint8_t* rgba);
 
 }  // namespace host

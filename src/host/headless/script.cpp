@@ -16,8 +16,10 @@ struct NamedKey {
     pc::KeyPress key;
 };
 
-constexpr std::array<NamedKey, 27> kNamedKeys = {{
+constexpr std::array<NamedKey, 28> kNamedKeys = {{
     {"esc", {pc::key::kEscape, 0}},
+    // "#" at the start of a word begins a comment, so the key has a name too.
+    {"hash", {'#', 0}},
     {"enter", {pc::key::kEnter, 0}},
     {"backspace", {pc::key::kBackspace, 0}},
     {"tab", {pc::key::kTab, 0}},

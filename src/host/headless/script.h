@@ -7,8 +7,8 @@
 //   press B / release B     a button goes down / up: left, right or middle
 //   click X Y               move X Y, press left, wait 30, release left, wait 30
 //   key K                   one key: a printable character, or esc enter backspace tab space
-//                           up down left right home end pgup pgdn ins del f1..f12
-//   type TEXT               one key per character of the rest of the line
+//                           hash up down left right home end pgup pgdn ins del f1..f12
+//   type TEXT               one key per character of the rest of the line (up to a comment)
 //   screenshot FILE         PNG of the screen now, without the mouse cursor or the text cursor
 //   dump FILE               JSON of the PC and the game now
 //   quit                    end the program as closing the window does

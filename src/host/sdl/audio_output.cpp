@@ -1,12 +1,50 @@
 #include "host/sdl/audio_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace host::sdl {
+
+namespace {
+
+// The sound libraries below SDL (ALSA's above all) print their own lines on the standard
+// error when there is no device; the program says it once, in its own words, instead.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere < 0) return;
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0) ::dup2(nowhere, STDERR_FILENO);
+        ::close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
 
 AudioOutput::AudioOutput(const RealTime& realTime) : realTime_(realTime), playback_(kSampleRateHz, queue_) {}
 
 std::unique_ptr<AudioOutput> AudioOutput::open(const RealTime& realTime, std::ostream& log)
 {
+    auto quiet = std::make_unique<QuietStandardError>();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
         log << "tangleroo: no sound (" << SDL_GetError() << "); playing silently\n";
         return nullptr;
     }
@@ -21,6 +59,7 @@ std::unique_ptr<AudioOutput> AudioOutput::open(const RealTime& realTime, std::os
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the device really takes.
     output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    quiet.reset();
     if (output->device_ == 0) {
         log << "tangleroo: no sound (" << SDL_GetError() << "); playing silently\n";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -47,7 +86,11 @@ void AudioOutput::callback(void* self, Uint8* stream, int length)
 {
     auto& output = *static_cast<AudioOutput*>(self);
     const double targetUs = static_cast<double>(RealTime::steadyNs() - output.realTime_.anchorNs()) / 1000.0 - kDelayUs;
-    output.playback_.render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)), targetUs);
+    auto* samples = reinterpret_cast<float*>(stream);
+    const int count = length / static_cast<int>(sizeof(float));
+    output.playback_.render(samples, count, targetUs);
+    const float gain = output.gain_.load(std::memory_order_relaxed);
+    for (int i = 0; i < count; ++i) samples[i] *= gain;
 }
 
 }  // namespace host::sdl

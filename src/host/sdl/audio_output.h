@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <ostream>
 
@@ -34,6 +35,8 @@ public:
 
     // The game's thread.
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state);
+    // 0 (silent) to 1 (the speaker's full level); takes effect at the next buffer.
+    void setGain(float gain) { gain_.store(gain, std::memory_order_relaxed); }
 
 private:
     explicit AudioOutput(const RealTime& realTime);
@@ -43,6 +46,7 @@ private:
     SpeakerQueue queue_;
     SpeakerPlayback playback_;
     SDL_AudioDeviceID device_ = 0;
+    std::atomic<float> gain_{1.0f};
 };
 
 }  // namespace host::sdl

@@ -8,17 +8,9 @@ namespace host::sdl {
 
 const char* const kSynopsis = "tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute]\n";
 
-namespace {
-
-constexpr int kLargestScale = 16;
-constexpr double kLeastSensitivity = 0.05;
-constexpr double kMostSensitivity = 20.0;
-
-}  // namespace
-
-CommandLine parseCommandLine(const std::vector<std::string>& args)
+CommandLine parseCommandLine(const std::vector<std::string>& args, const Options& base)
 {
-    Options options;
+    Options options = base;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -27,10 +19,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         } else if (arg == "--mute") {
             options.mute = true;
         } else if (arg == "--scale") {
-            if (!hasValue || !parseNumber(args[++i], options.scale) || options.scale < 2 ||
+            if (!hasValue || !parseNumber(args[++i], options.scale) || options.scale < kSmallestScale ||
                 options.scale > kLargestScale) {
                 return {std::nullopt, "--scale needs a whole number from 2 to 16"};
             }
+            options.size.reset();
         } else if (arg == "--sensitivity") {
             if (!hasValue || !parseNumber(args[++i], options.sensitivity) || !std::isfinite(options.sensitivity) ||
                 options.sensitivity < kLeastSensitivity || options.sensitivity > kMostSensitivity) {

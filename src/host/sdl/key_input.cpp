@@ -5,6 +5,19 @@
 
 namespace host::sdl {
 
+namespace {
+
+WindowKey volumeKey(const SDL_Keysym& key)
+{
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    if (key.sym == SDLK_VOLUMEDOWN || (ctrl && key.sym == SDLK_F7)) return WindowKey::VolumeDown;
+    if (key.sym == SDLK_VOLUMEUP || (ctrl && key.sym == SDLK_F8)) return WindowKey::VolumeUp;
+    if (key.sym == SDLK_AUDIOMUTE || (ctrl && key.sym == SDLK_F9)) return WindowKey::Mute;
+    return WindowKey::None;
+}
+
+}  // namespace
+
 void KeyInput::press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t nowUs)
 {
     machine.pressKey(key);
@@ -45,6 +58,10 @@ WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_
     }
     if ((key.mod & KMOD_CTRL) != 0 && key.sym == SDLK_F10) {
         return WindowKey::ReleasePointer;
+    }
+    if (const WindowKey volume = volumeKey(key); volume != WindowKey::None) {
+        // Held, the volume keys step on as the desktop repeats them; mute toggles once.
+        return volume == WindowKey::Mute && lastPressRepeated_ ? WindowKey::None : volume;
     }
     if (lastPressRepeated_) {
         return WindowKey::None;

@@ -17,6 +17,9 @@ enum class WindowKey {
     ToggleFullscreen,  // Alt+Enter
     ReleasePointer,    // Ctrl+F10
     Screenshot,        // F12
+    VolumeDown,        // Ctrl+F7, or the keyboard's own volume key
+    VolumeUp,          // Ctrl+F8, likewise
+    Mute,              // Ctrl+F9, likewise: sound off and on
 };
 
 class KeyInput {

@@ -3,6 +3,8 @@
 // so each pixel is 1.2 times as tall as it is wide). Also the window's first size.
 #pragma once
 
+#include "host/common/settings.h"
+
 namespace host::sdl {
 
 struct Rect {
@@ -17,8 +19,8 @@ struct Rect {
 constexpr int kBaseWidth = 320;
 constexpr int kBaseHeight = 240;
 // Smaller than this the text modes' 640 columns would lose pixels.
-constexpr int kMinimumWindowWidth = 640;
-constexpr int kMinimumWindowHeight = 480;
+constexpr int kMinimumWindowWidth = host::kSmallestWindowWidth;
+constexpr int kMinimumWindowHeight = host::kSmallestWindowHeight;
 
 Rect pictureRect(int windowWidth, int windowHeight);
 

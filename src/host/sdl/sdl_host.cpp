@@ -8,23 +8,91 @@
 
 namespace host::sdl {
 
-SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log)
-    : options_(options),
-      log_(log),
+SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember)
+    : log_(log),
       window_(std::move(window)),
       pointer_(options.sensitivity),
       epochSeconds_(host::localEpochSeconds()),
-      refreshHz_(window_->refreshHz())
+      refreshHz_(window_->refreshHz()),
+      remember_(std::move(remember)),
+      mute_(options.mute),
+      volumePercent_(options.volumePercent),
+      windowedSize_(window_->firstSize())
 {
 }
 
-std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::ostream& log)
+SdlHost::~SdlHost()
+{
+    // A drag of the window's edge resizes it many times over; only where it ended is kept.
+    if (windowSizeChanged_) {
+        remember("window", windowSettingValue(Settings{.size = windowedSize_}));
+    }
+}
+
+std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::ostream& log, RememberSetting remember)
 {
     std::unique_ptr<Window> window = Window::open(options, log);
     if (!window) {
         return nullptr;
     }
-    return std::unique_ptr<SdlHost>(new SdlHost(options, std::move(window), log));
+    return std::unique_ptr<SdlHost>(new SdlHost(options, std::move(window), log, std::move(remember)));
+}
+
+void SdlHost::remember(std::string_view key, std::string_view value) const
+{
+    if (remember_) remember_(key, value);
+}
+
+void SdlHost::resized()
+{
+    if (window_->fullscreen()) return;
+    const WindowSize size = window_->windowedSize();
+    if (size == windowedSize_) return;
+    windowedSize_ = size;
+    windowSizeChanged_ = true;
+}
+
+void SdlHost::applyVolume()
+{
+    if (!audio_) return;
+    // Loudness follows the square of the level far better than the level itself.
+    const float level = static_cast<float>(volumePercent_) / static_cast<float>(kLoudestVolume);
+    audio_->setGain(mute_ ? 0.0f : level * level);
+}
+
+void SdlHost::changeVolume(int steps)
+{
+    constexpr int kStepPercent = 10;
+    const int volume = std::clamp(volumePercent_ + steps * kStepPercent, 0, kLoudestVolume);
+    if (volume == volumePercent_) return;
+    volumePercent_ = volume;
+    applyVolume();
+    remember("volume", std::to_string(volumePercent_));
+}
+
+void SdlHost::windowKey(WindowKey key, pc::Machine& machine)
+{
+    switch (key) {
+    case WindowKey::ToggleFullscreen:
+        remember("fullscreen", yesNo(window_->setFullscreen(!window_->fullscreen())));
+        break;
+    case WindowKey::ReleasePointer: pointer_.release(machine); break;
+    case WindowKey::Screenshot: {
+        const std::string name = window_->saveScreenshot(log_);
+        if (!name.empty()) {
+            log_ << "tangleroo: screenshot saved as " << name << "\n";
+        }
+        break;
+    }
+    case WindowKey::VolumeDown: changeVolume(-1); break;
+    case WindowKey::VolumeUp: changeVolume(1); break;
+    case WindowKey::Mute:
+        mute_ = !mute_;
+        applyVolume();
+        remember("mute", yesNo(mute_));
+        break;
+    case WindowKey::None: break;
+    }
 }
 
 uint64_t SdlHost::presentPeriodUs() const { return 1000000 / static_cast<uint64_t>(refreshHz_); }
@@ -38,6 +106,7 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: window_->sizeChanged(); break;
+        case SDL_WINDOWEVENT_RESIZED: resized(); break;
         case SDL_WINDOWEVENT_EXPOSED: window_->exposed(); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshHz_ = window_->refreshHz(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: pointer_.focusChanged(machine, true); break;
@@ -50,20 +119,7 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-        switch (keys_.handle(event, machine, nowUs)) {
-        case WindowKey::ToggleFullscreen: window_->toggleFullscreen(); break;
-        case WindowKey::ReleasePointer: pointer_.release(machine); break;
-        case WindowKey::Screenshot: {
-            const std::string name = window_->saveScreenshot(log_);
-            if (!name.empty()) {
-                log_ << "tangleroo: screenshot saved as " << name << "\n";
-            }
-            break;
-        }
-        case WindowKey::None: break;
-        }
-        break;
+    case SDL_TEXTINPUT: windowKey(keys_.handle(event, machine, nowUs), machine); break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return pointer_.handle(event, machine, window_->geometry());
@@ -100,11 +156,10 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
         if (nextPresentUs_ <= nowUs) {
             nextPresentUs_ = nowUs + presentPeriodUs();
         }
-        if (!audioTried_) {
+        if (!audioTried_ && !mute_) {
             audioTried_ = true;
-            if (!options_.mute) {
-                audio_ = AudioOutput::open(realTime_, log_);
-            }
+            audio_ = AudioOutput::open(realTime_, log_);
+            applyVolume();
         }
     }
     uint64_t deadline = nextPresentUs_;

@@ -8,8 +8,10 @@
 // something happens or the next deadline is due, so idle screens cost nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "host/sdl/audio_output.h"
 #include "host/sdl/command_line.h"
@@ -21,11 +23,19 @@
 
 namespace host::sdl {
 
+// Told each setting the player changes in the window (a key, a resize), by its key and
+// value as the settings file writes them.
+using RememberSetting = std::function<void(std::string_view key, std::string_view value)>;
+
 class SdlHost final : public pc::Host {
 public:
     // Opens the window; without a display says so on `log` and returns null. The sound
-    // device is opened once the first picture is up; without one the program plays silently.
-    static std::unique_ptr<SdlHost> open(const Options& options, std::ostream& log);
+    // device is opened once the first picture is up and the sound is not muted; without one
+    // the program plays silently.
+    static std::unique_ptr<SdlHost> open(const Options& options, std::ostream& log, RememberSetting remember = {});
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
 
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
@@ -33,7 +43,7 @@ public:
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
 private:
-    SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log);
+    SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember);
 
     // Takes one event to the PC or the window; ends the program when the window closes.
     // Returns true when the program must see the event's effect before the next one.
@@ -42,8 +52,12 @@ private:
     void handleWaiting(pc::Machine& machine, uint64_t nowUs);
     void present(const pc::Machine& machine);
     uint64_t presentPeriodUs() const;
+    void windowKey(WindowKey key, pc::Machine& machine);
+    void resized();
+    void changeVolume(int steps);
+    void applyVolume();
+    void remember(std::string_view key, std::string_view value) const;
 
-    Options options_;
     std::ostream& log_;
     std::unique_ptr<Window> window_;
     RealTime realTime_;
@@ -55,6 +69,11 @@ private:
     bool audioTried_ = false;
     int refreshHz_ = 60;
     uint64_t nextPresentUs_ = 0;
+    RememberSetting remember_;
+    bool mute_ = false;
+    int volumePercent_ = kLoudestVolume;
+    WindowSize windowedSize_;
+    bool windowSizeChanged_ = false;
 };
 
 }  // namespace host::sdl

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string_view>
 
+#include "host/sdl/drawable_size.h"
 #include "host/sdl/screenshot_file.h"
+#include "host/sdl/window_icon.h"
 
 namespace host::sdl {
 
@@ -91,12 +93,11 @@ std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log)
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? firstWindowScale(usable.w, usable.h)
                                                             : kMinimumWindowWidth / kBaseWidth;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    SDL_Window* window = SDL_CreateWindow("Tangleroo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kBaseWidth * scale, kBaseHeight * scale, flags);
+    const WindowSize size = options.size.value_or(WindowSize{kBaseWidth * scale, kBaseHeight * scale});
+    // Full screen is asked for once the window is up, as Alt+Enter asks for it, so that a
+    // desktop that does not grant it leaves a whole window either way.
+    SDL_Window* window = SDL_CreateWindow("Tangleroo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                          size.height, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         log << "tangleroo: cannot open a window (" << SDL_GetError() << ").\n"
             << "To run without a window, use: tangleroo --headless SCRIPT\n";
@@ -104,7 +105,13 @@ std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log)
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
-    return std::unique_ptr<Window>(new Window(window, log));
+    setWindowIcon(window);
+    std::unique_ptr<Window> result(new Window(window, log));
+    result->firstSize_ = size;
+    if (options.fullscreen) {
+        result->setFullscreen(true);
+    }
+    return result;
 }
 
 Window::~Window()
@@ -153,7 +160,8 @@ bool Window::attachSurface()
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
     const SDL_PixelFormat& format = *target->format;
     const PixelLayout layout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
-    geometry_.rect = pictureRect(target->w, target->h);
+    const WindowSize shown = drawableSize(window_);
+    geometry_.rect = pictureRect(std::min(target->w, shown.width), std::min(target->h, shown.height));
     presenter_.setTarget(static_cast<uint32_t*>(target->pixels), target->pitch / 4, geometry_.rect, layout);
     surfaceStale_ = false;
     return true;
@@ -193,12 +201,34 @@ void Window::exposed()
     }
 }
 
-void Window::toggleFullscreen()
+bool Window::fullscreen() const
 {
-    const bool fullscreen =
-        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool Window::sizeIsReal() const
+{
+    WindowSize assumed;
+    SDL_GetWindowSizeInPixels(window_, &assumed.width, &assumed.height);
+    return drawableSize(window_) == assumed;
+}
+
+bool Window::setFullscreen(bool on)
+{
     surfaceStale_ = true;
+    const bool changed = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (on && (!changed || !sizeIsReal())) {
+        SDL_SetWindowFullscreen(window_, 0);
+        log_ << "tangleroo: the desktop did not give the window full screen; it stays a window\n";
+    }
+    return fullscreen();
+}
+
+WindowSize Window::windowedSize() const
+{
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    return size;
 }
 
 std::string Window::saveScreenshot(std::ostream& log) const

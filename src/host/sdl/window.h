@@ -38,7 +38,13 @@ public:
     // The window's size changed or it was uncovered.
     void sizeChanged() { surfaceStale_ = true; }
     void exposed();
-    void toggleFullscreen();
+    bool fullscreen() const;
+    // Asks for full screen or a window; returns whether the window is now full screen. A
+    // request the desktop does not grant leaves the window as it was.
+    bool setFullscreen(bool on);
+    // The window's size while it is not full screen, and the size it was opened with.
+    WindowSize windowedSize() const;
+    WindowSize firstSize() const { return firstSize_; }
 
     // Saves what the picture area shows as a PNG under a new name in the current directory.
     // Returns the name, or an empty string after saying what went wrong on `log`.
@@ -47,6 +53,8 @@ public:
 private:
     Window(SDL_Window* window, std::ostream& log);
     bool attachSurface();
+    // Whether what SDL takes the window's size for is what the display server shows.
+    bool sizeIsReal() const;
 
     SDL_Window* window_ = nullptr;
     std::ostream& log_;
@@ -55,6 +63,7 @@ private:
     bool surfaceStale_ = true;
     bool surfaceFailureTold_ = false;
     PictureGeometry geometry_;
+    WindowSize firstSize_;
     FramePresenter presenter_;
     std::vector<Rect> changed_;
     std::vector<SDL_Rect> sdlRects_;

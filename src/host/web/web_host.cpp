@@ -19,8 +19,7 @@ void WebHost::finish(const pc::Machine& machine) { present(machine); }
 
 void WebHost::present(const pc::Machine& machine)
 {
-    pc::Picture picture = pc::visiblePicture(machine);
-    pc::composeMouseCursor(machine, picture);
+    const pc::Picture picture = pc::presentedPicture(machine);
     pointer_.update(machine, picture.width, picture.height);
     const bool changed = frame_.update(picture);
     const Region& region = frame_.changed();

@@ -60,17 +60,18 @@ TEST(WindowSound, AToneReachesTheAudioDeviceAtThePitsFrequency)
     ASSERT_EQ(run.wait(60s), 0) << run.errors();
 
     // Only what holds however loaded the machine is asserted: a tone is there, at the PIT's
-    // frequency, at the speaker's level, and about a second long. The disk driver's pacing is
-    // only roughly real time, and on a loaded machine its thread may stall long enough for the
-    // playback to skip ahead, so the length is rough; the exact lengths and edges are the
-    // playback's and the synthesiser's own tests. The wave's peak is no fact to test: a
-    // band-limited square overshoots its level by a varying few per cent.
+    // frequency, at the speaker's level, and at least half its second long. The disk driver's
+    // pacing is only roughly real time: on a loaded machine the program may fall seconds behind
+    // the device, which then holds the tone until the stop arrives, or its thread may stall and
+    // the playback skip ahead; so the length has a floor and no ceiling. The exact lengths and
+    // edges are the playback's and the synthesiser's own tests. The wave's peak is no fact to
+    // test: a band-limited square overshoots its level by a varying few per cent.
     const std::vector<float> samples = readFloats(run.directory() / "sound.raw");
     constexpr int kRate = host::sdl::AudioOutput::kSampleRateHz;
     const auto tone = audibleSpan(samples, 0.05f);
     ASSERT_TRUE(tone.found) << samples.size() << " samples, all silent; " << run.errors();
     const double seconds = static_cast<double>(tone.last - tone.first) / kRate;
-    EXPECT_NEAR(seconds, 1.0, 0.5) << "from sample " << tone.first << " of " << samples.size() << "; " << run.errors();
+    EXPECT_GE(seconds, 0.5) << "from sample " << tone.first << " of " << samples.size() << "; " << run.errors();
     const size_t margin = kRate / 10;
     ASSERT_GT(tone.last - tone.first, 3 * margin);
     // sound(440) is divisor 2711: 1193182 / 2711 = 440.126 Hz, well apart from 440.

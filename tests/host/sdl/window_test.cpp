@@ -192,12 +192,16 @@ bool waitForFile(const std::filesystem::path& path, std::chrono::milliseconds ti
 
 // Alt+Return, and a wait until the window has presented full screen: it takes no screenshot
 // before, and on a loaded machine that can outlast any pause the test makes.
-void enterFullScreen(XSession& x, XWindow window)
+// Full screen asked for by Alt+Enter, which Xvfb, with no window manager, never grants: the
+// window says so and stays as it was.
+void askForFullScreen(XSession& x, const WindowRun& run)
 {
-    const Capture before = x.capture(window);
+    const size_t told = run.errors().size();
     x.tap("Return", {"Alt_L"});
-    x.captureUntil(
-        window, [&](const Capture& c) { return c.width != before.width || c.rgb != before.rgb; }, kPatience);
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (run.errors().find("full screen", told) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(20ms);
+    }
 }
 
 // A large screenshot takes seconds to save in the sanitizer build on a loaded machine.
@@ -296,20 +300,18 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     shot = x.captureUntil(window, matches(after), kPatience);
     EXPECT_EQ(differences(shot, after), "");
 
-    // Resizing and full screen change the picture's size and nothing else. F12 saves what is
-    // shown, each time under a new name. (Xvfb has no window manager to make the window
-    // itself cover the screen and give it back its size afterwards, so the screenshot shows
-    // what full screen presents, and the test sizes the window itself again.)
+    // Resizing changes the picture's size and nothing else, and full screen that is not
+    // granted leaves the window whole. F12 saves what is shown, each time under a new name.
     x.resize(window, 900, 900);
     shot = x.captureUntil(
         window, [&](const Capture& c) { return c.width == 900 && matches(after)(c); }, kPatience);
     EXPECT_EQ(shot.width, 900);
     EXPECT_EQ(differences(shot, after), "");
-    enterFullScreen(x, window);
+    askForFullScreen(x, run);
     const auto fullScreenShot = run.directory() / "tangleroo-0001.png";
     saveScreenshot(x, fullScreenShot);
-    expectShows(readRgbPng(fullScreenShot), XSession::kScreenWidth, XSession::kScreenHeight, after);
-    x.tap("Return", {"Alt_L"});
+    expectShows(readRgbPng(fullScreenShot), 900, 900, after);
+    askForFullScreen(x, run);
     shot = resizeUntilShown(x, window, 880, 600, after);
     EXPECT_EQ(shot.width, 880);
     EXPECT_EQ(differences(shot, after), "");

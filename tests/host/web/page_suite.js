@@ -69,10 +69,11 @@ function shooterColumn(page) {
   });
 }
 
+// A hash of the picture above its bottom line, where a text cursor may blink.
 function pictureHash(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height - 16).data;
     let hash = 2166136261;
     for (let i = 0; i < pixels.length; i++) hash = Math.imul(hash ^ pixels[i], 16777619);
     return `${canvas.width}x${canvas.height}:${hash >>> 0}`;

@@ -1,0 +1,68 @@
+#!/bin/sh
+# Runs every fuzz target of a TANGLEROO_FUZZ build for SECONDS each, JOBS of them at a time,
+# each with WORKERS processes sharing its corpus, from its seed corpus in the tree, and
+# prints each one's executions (all workers') and findings. A finding
+# (a crash, leak, timeout or memory blow-up) is copied into fuzz/regressions/<target>/, where
+# the ordinary tests replay it; the run then fails.
+#
+#   fuzz/run_fuzz.sh BUILD SECONDS [JOBS [WORKERS]]
+set -eu
+build=$(cd "$1" && pwd)
+seconds=$2
+jobs=${3:-1}
+workers=${4:-1}
+source_dir=$(cd "$(dirname "$0")" && pwd)
+work="$build/fuzz-runs"
+rm -rf "$work"
+mkdir -p "$work"
+
+targets=$(cd "$build/fuzz" && ls fuzz_* | sed 's/^fuzz_//' | tr '\n' ' ')
+
+run_one() {
+  name=$1
+  mkdir -p "$work/$name/corpus" "$work/$name/findings"
+  # New inputs go into the work corpus, so the seeds in the tree stay as they are. Each
+  # worker logs to fuzz-<n>.log in the target's work directory.
+  (cd "$work/$name" &&
+    "$build/fuzz/fuzz_$name" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" \
+      -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/$name/findings/" \
+      "$work/$name/corpus" "$source_dir/corpus/$name" > "$work/$name/log" 2>&1) || true
+}
+
+# Every target runs for the same time, so batches of JOBS finish together.
+running=0
+for name in $targets; do
+  run_one "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait
+    running=0
+  fi
+done
+wait
+
+status=0
+printf '%-18s %14s %10s %9s\n' target executions "exec/s" findings
+for name in $targets; do
+  logs=$(ls "$work/$name"/fuzz-*.log 2>/dev/null || true)
+  executions=$(cat $logs /dev/null | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{ n += $1 } END { if (NR) print n }')
+  rate=$(cat $logs /dev/null | sed -n 's/^stat::average_exec_per_sec: *//p' | awk '{ n += $1 } END { if (NR) print n }')
+  log="$work/$name/fuzz-0.log"
+  findings=$(find "$work/$name/findings" -type f | wc -l)
+  if [ -z "$executions" ]; then
+    # No final statistics: the target never ran to its end.
+    findings=$((findings > 0 ? findings : 1))
+    executions=0
+    rate=0
+    echo "fuzz_$name did not finish; its log:" >&2
+    tail -n 30 "$log" >&2
+  fi
+  printf '%-18s %14s %10s %9s\n' "$name" "$executions" "$rate" "$findings"
+  if [ "$findings" -gt 0 ]; then
+    status=1
+    mkdir -p "$source_dir/regressions/$name"
+    find "$work/$name/findings" -type f -exec cp {} "$source_dir/regressions/$name/" \;
+    echo "  kept in fuzz/regressions/$name/; the log: $log" >&2
+  fi
+done
+exit $status

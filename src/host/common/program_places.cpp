@@ -1,0 +1,35 @@
+#include "host/common/program_places.h"
+
+#include <system_error>
+
+#include "host/common/user_directories.h"
+
+namespace host {
+
+namespace {
+
+// The installed data directory as seen from the installed program's directory.
+#ifndef TANGLEROO_DATA_FROM_BIN
+#error "the build gives the data directory relative to the program's"
+#endif
+
+std::filesystem::path installedDataDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return (executable.parent_path() / TANGLEROO_DATA_FROM_BIN).lexically_normal();
+}
+
+}  // namespace
+
+pc::FilePlaces chooseProgramPlaces(std::string_view pictureName)
+{
+    if (pc::findCaseBlind(".", pictureName)) return {};
+    const std::filesystem::path data = installedDataDirectory();
+    if (data.empty() || !pc::findCaseBlind(data, pictureName)) return {};
+    // With no home directory at all the list stays in the current directory.
+    return pc::FilePlaces{.home = userDataDirectory(), .appended = {data}};
+}
+
+}  // namespace host

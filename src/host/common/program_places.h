@@ -1,0 +1,19 @@
+// Where the program's files live, decided once at start for every host.
+//
+// When the current directory holds the title picture, everything happens there, as it did on
+// DOS: the picture is read and the high-score list kept beside it. Otherwise, when the
+// program is installed (its data directory, found relative to the executable so that an
+// installed tree can be moved, holds the picture), the picture is read from there and the
+// list is kept in the player's data directory. A program that is not installed and finds no
+// picture works in the current directory, where the game then says what is missing.
+#pragma once
+
+#include <string_view>
+
+#include "pc/file_places.h"
+
+namespace host {
+
+pc::FilePlaces chooseProgramPlaces(std::string_view pictureName);
+
+}  // namespace host

@@ -1,0 +1,66 @@
+#!/bin/sh
+# The installed tree, as a player's desktop and manual reader see it: installed into a
+# temporary DESTDIR, the desktop entry, the AppStream metadata and the manual page pass their
+# validators, every icon is a PNG of its size, and the installed program, started headless
+# from another directory, finds its picture and keeps the high-score list in XDG_DATA_HOME.
+#   installed_program_test.sh BUILD_DIRECTORY
+set -eu
+build=$1
+root=$(mktemp -d "${TMPDIR:-/tmp}/tangleroo-install-XXXXXX")
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >"$root/install.log" || fail "cmake --install: $(cat "$root/install.log")"
+usr="$root/dest/usr"
+id=io.github.tangleroo.Tangleroo
+for file in bin/tangleroo share/tangleroo/tangl102.pic share/applications/$id.desktop \
+            share/metainfo/$id.metainfo.xml share/man/man6/tangleroo.6; do
+  [ -f "$usr/$file" ] || fail "not installed: $file"
+done
+
+desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >"$root/appstream.log" 2>&1 ||
+  fail "metainfo: $(cat "$root/appstream.log")"
+lint=$(mandoc -T lint -W warning "$usr/share/man/man6/tangleroo.6" 2>&1) || fail "manual page: $lint"
+[ -z "$lint" ] || fail "manual page: $lint"
+rendered=$(MANWIDTH=80 man -l "$usr/share/man/man6/tangleroo.6" 2>&1 >/dev/null) || fail "man -l"
+[ -z "$rendered" ] || fail "man -l: $rendered"
+
+# The PNG's width and height, four bytes each, big-endian, at bytes 16 to 23.
+for size in 16 22 24 32 48 64 128 256; do
+  icon="$usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ -f "$icon" ] || fail "no icon of $size"
+  [ "$(od -An -c -j1 -N3 "$icon" | tr -d ' ')" = PNG ] || fail "icon of $size is not a PNG"
+  set -- $(od -An -tu1 -j16 -N8 "$icon")
+  [ $(($3 * 256 + $4)) -eq "$size" ] && [ $(($7 * 256 + $8)) -eq "$size" ] && [ $(($1 + $2 + $5 + $6)) -eq 0 ] ||
+    fail "icon of $size is $*"
+done
+
+# Moved from where it was installed, the tree still finds its data.
+mv "$usr" "$root/moved"
+mkdir "$root/elsewhere" "$root/data"
+cd "$root/elsewhere"
+printf 'wait 3000\nscreenshot title.png\ndump title.json\n' >script
+XDG_DATA_HOME="$root/data" "$root/moved/bin/tangleroo" --headless script >"$root/out" 2>"$root/err" ||
+  fail "the installed program ended with status $?: $(cat "$root/err")"
+[ ! -s "$root/err" ] || fail "the installed program said: $(cat "$root/err")"
+grep -q '"videoMode": *19' title.json || fail "no title picture shown: $(head -c 300 title.json)"
+[ -f "$root/data/tangleroo/tangl.dat" ] || fail "no high-score list in XDG_DATA_HOME"
+[ "$(wc -c <"$root/data/tangleroo/tangl.dat")" -eq 380 ] || fail "the list is not 380 bytes"
+[ ! -e tangl.dat ] && [ ! -e tangl.new ] || fail "the list was written in the current directory"
+[ -f title.png ] || fail "the script's screenshot is not in the current directory"
+
+# A picture in the current directory is the DOS way: everything happens there. Where the list
+# cannot be made, the message ends its line, so that the shell's prompt starts on its own.
+mkdir "$root/dos" && cd "$root/dos"
+cp "$root/moved/share/tangleroo/tangl102.pic" TANGL102.PIC
+mkdir -p tangl.new/blocked
+XDG_DATA_HOME="$root/data" "$root/moved/bin/tangleroo" --headless "$root/elsewhere/script" >"$root/out" 2>"$root/err" &&
+  fail "the program started without a list"
+grep -q 'Unable to create data file' "$root/err" || fail "no message: $(cat "$root/err")"
+[ "$(tail -c 1 "$root/err" | od -An -c | tr -d ' ')" = '\n' ] || fail "the message leaves its line open"
+
+# The version and the usage, on standard output with status 0.
+"$root/moved/bin/tangleroo" --version | grep -q '^tangleroo [0-9]' || fail "--version"
+"$root/moved/bin/tangleroo" --help | grep -q '^usage: tangleroo' || fail "--help"
+echo "installed tree OK"
