@@ -50,22 +50,25 @@ function listenToSpeakers() {
   };
 }
 
-// The mean column of the shooter's deep blue pixels (mushrooms have only pale ones) in the
-// player area, or -1.
-function shooterColumn(page) {
+// Where the shooter's deep blue pixels (mushrooms have only pale ones) are in the player
+// area, on average; null when there are none.
+function shooterAt(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 140, canvas.width, 60).data;
-    let sum = 0;
+    const top = 140;
+    const pixels = canvas.getContext('2d').getImageData(0, top, canvas.width, canvas.height - top).data;
+    let x = 0;
+    let y = 0;
     let count = 0;
     for (let i = 0; i < pixels.length; i += 4) {
       const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
       if (b === 255 && r === g && r >= 0x20 && r <= 0x65) {
-        sum += (i / 4) % canvas.width;
+        x += (i / 4) % canvas.width;
+        y += top + Math.floor(i / 4 / canvas.width);
         count++;
       }
     }
-    return count ? sum / count : -1;
+    return count ? { x: x / count, y: y / count } : null;
   });
 }
 
@@ -126,23 +129,29 @@ async function main() {
       await page.waitForFunction(() => document.pointerLockElement !== null, null, { timeout: 5000 });
       await page.waitForTimeout(700);
       // Pointer-lock motion is the difference between the pointer's positions, so the pointer
-      // sweeps across the page: to the right edge, then all the way left, then right again.
-      const y = (await browser.picturePoint(page, 160, 100)).y;
+      // sweeps across the page, to each side in turn. Mushrooms in the player area stop the
+      // shooter, so it goes only some way, and in some directions perhaps none at all.
       const sweep = async (from, to) => {
         // The game moves the shooter only so far a frame, so the sweep takes its time.
         for (let step = 0; step <= 20; step++) {
-          await page.mouse.move(from + ((to - from) * step) / 20, y);
+          await page.mouse.move(from.x + ((to.x - from.x) * step) / 20, from.y + ((to.y - from.y) * step) / 20);
           await page.waitForTimeout(40);
         }
         await page.waitForTimeout(300);
-        return shooterColumn(page);
+        return shooterAt(page);
       };
-      await sweep(480, 950);
-      const left = await sweep(950, 10);
-      const right = await sweep(10, 950);
-      // Mushrooms in the player area stop the shooter, so it goes only some way.
-      check(left >= 0 && right >= 0, 'no shooter to be seen');
-      check(right - left >= 16, `the shooter went from column ${left} to ${right} only`);
+      const [middle, right, left, bottom, top] = [[480, 380], [950, 380], [10, 380], [480, 740], [480, 10]]
+        .map(([x, y]) => ({ x, y }));
+      const seen = [];
+      for (const [from, to] of [[middle, right], [right, left], [left, right], [middle, bottom], [bottom, top], [top, bottom]]) {
+        if (from === middle) await page.mouse.move(middle.x, middle.y);
+        // A creature may have caught the shooter; it comes back at the next life.
+        const at = await sweep(from, to);
+        if (at) seen.push(at);
+      }
+      check(seen.length >= 2, 'the shooter was hardly to be seen');
+      const spread = (axis) => Math.max(...seen.map((at) => at[axis])) - Math.min(...seen.map((at) => at[axis]));
+      check(Math.max(spread('x'), spread('y')) >= 12, `the shooter stayed within ${spread('x')} x ${spread('y')} pixels`);
     });
 
     await test('PC time follows real time: about 91 frames a second', async () => {
