@@ -1,6 +1,7 @@
 # The two set-up commands (README.md):
 #   make play   builds the game and starts it in build/play, beside the title picture the
 #               build draws (the high-score list is kept there too)
+#   make web    builds the page into build/web (emscripten) and says how to open it
 #   make test   builds and runs every test, the sanitizer build's included
 # Each first installs the Debian packages it needs that are missing (as root, or through sudo).
 # The longer runs behind the test command's short ones:
@@ -11,11 +12,13 @@
 JOBS ?= $(shell nproc)
 
 PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev
+WEB_PACKAGES := $(PLAY_PACKAGES) emscripten nodejs
 # The package's checks: its .deb (dpkg-dev computes its dependencies, lintian judges it), the
 # desktop entry, the AppStream metadata and the manual page.
 PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream mandoc
-TEST_PACKAGES := $(PLAY_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev \
-  clang-format clang libclang-rt-14-dev util-linux
+# Some builds of nodejs bring their own npm, which Debian's npm package would clash with.
+TEST_PACKAGES := $(WEB_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev \
+  clang-format clang libclang-rt-14-dev util-linux chromium $(if $(shell command -v npm),,npm)
 PREFIX ?= /usr/local
 
 PLAY_BUILD := build/play
@@ -34,16 +37,51 @@ SOAK_WORKERS ?= $(JOBS)
 TEST_FUZZ_SECONDS := 30
 TEST_SOAK_SECONDS := 120
 
-.PHONY: play test install deb fuzz soak fuzz-build sanitize-build play-packages test-packages clean
+# The page: emscripten's build tree, the page's files, and the browser driver for its tests.
+WEB_BUILD := build/web-build
+WEB_SITE := build/web
+WEB_TEST_MODULES := build/web-tests
+# Debian's emscripten runs on a node that does not look in Debian's own module directory.
+EMSCRIPTEN_ENV := env NODE_PATH=/usr/share/nodejs
+
+.PHONY: play web web-site web-test-modules test install deb fuzz soak fuzz-build sanitize-build play-packages \
+  web-packages test-packages clean
 
 play: play-packages
 	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target tangleroo
 	cd $(PLAY_BUILD) && ./tangleroo
 
-test: test-packages
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+web: web-packages
+	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
+	cmake --build $(PLAY_BUILD) -j$(JOBS) --target title_picture
+	$(MAKE) --no-print-directory web-site WEB_PICTURE=$(PLAY_BUILD)/tangl102.pic
+	@echo "The page is in $(WEB_SITE): open $(CURDIR)/$(WEB_SITE)/index.html in a browser, or serve it with"
+	@echo "  python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE)   and open http://127.0.0.1:8000/"
+
+# The page around a title picture that a native build drew (WEB_PICTURE), built for size:
+# the download is what a player waits for, and the game needs little of the processor.
+web-site:
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DTANGLEROO_TITLE_PICTURE_FILE=$(abspath $(WEB_PICTURE)) -DTANGLEROO_WEB_SITE=$(abspath $(WEB_SITE))
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# playwright-core from the npm registry, at the version the lock file pins, for the page's
+# tests; it drives the system's Chromium and downloads no browser.
+web-test-modules:
+	@mkdir -p $(WEB_TEST_MODULES)
+	@for file in package.json package-lock.json; do \
+	  cmp -s tests/host/web/$$file $(WEB_TEST_MODULES)/$$file || cp tests/host/web/$$file $(WEB_TEST_MODULES)/$$file; \
+	done
+	@cd $(WEB_TEST_MODULES) && if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
+	  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error; \
+	fi
+
+test: test-packages web-test-modules
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTANGLEROO_WEB_SITE=$(abspath $(WEB_SITE)) -DTANGLEROO_WEB_TEST_MODULES=$(abspath $(WEB_TEST_MODULES))/node_modules
 	cmake --build $(TEST_BUILD) -j$(JOBS)
+	$(MAKE) --no-print-directory web-site WEB_PICTURE=$(TEST_BUILD)/tangl102.pic
 	ctest --test-dir $(TEST_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
 	$(MAKE) --no-print-directory sanitize-build
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
@@ -96,6 +134,9 @@ endef
 
 play-packages:
 	$(call install-missing,$(PLAY_PACKAGES))
+
+web-packages:
+	$(call install-missing,$(WEB_PACKAGES))
 
 test-packages:
 	$(call install-missing,$(TEST_PACKAGES))

@@ -31,9 +31,10 @@ public:
     virtual uint64_t sync(Machine& machine, uint64_t nowUs) = 0;
 
     // The program waits for input and nothing has changed for a while. Returns the PC time
-    // at which it goes on, from `nowUs` up to `deadlineUs`; at the deadline, sync() follows.
-    // A host may push input before it returns, or end the program by throwing
-    // pc::ProgramExit.
+    // at which it goes on, from `nowUs` on; at the deadline, sync() follows. A host that
+    // slept past its deadline (nothing but input could change what the program sees) may
+    // return a later time: the PC then reaches each deadline on the way. A host may push
+    // input before it returns, or end the program by throwing pc::ProgramExit.
     virtual uint64_t idle(Machine& machine, uint64_t nowUs, uint64_t deadlineUs) = 0;
 
     // The speaker changed at PC time `timeUs`.

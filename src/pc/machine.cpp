@@ -82,14 +82,15 @@ void Machine::waitForInput()
     if (journal_ != nullptr) journal_->idleBegins(nowUs_);
     uint64_t resume = 0;
     try {
-        resume = std::clamp(host_->idle(*this, nowUs_, deadlineUs_), nowUs_, deadlineUs_);
+        // A host may go on past its deadline (the page sleeps through deadlines while nothing
+        // moves); the deadlines on the way are still reached, in order.
+        resume = std::max(host_->idle(*this, nowUs_, deadlineUs_), nowUs_);
     } catch (const ProgramExit&) {
         endedByHost_ = true;
         throw;
     }
     if (journal_ != nullptr) journal_->idleEnds(resume);
-    nowUs_ = resume;
-    if (nowUs_ == deadlineUs_) reachDeadline();
+    advance(resume - nowUs_);
 }
 
 uint8_t Machine::readKeyCode()

@@ -24,10 +24,10 @@ const fs::path kSourceRoot = fs::path(TANGLEROO_SOURCE_DIR) / "src";
 // A folder may include its own folder and any folder of a lower rank; two folders of the same
 // rank know nothing of each other.
 const std::map<std::string, int> kRanks = {
-    {"pc", 0},       {"world", 1},       {"display", 2},       {"input", 2},    {"field", 3},
-    {"player", 4},   {"creatures", 4},   {"scores", 5},        {"options", 5},  {"dump", 6},
-    {"shell", 7},    {"host/common", 8}, {"host/headless", 9}, {"host/sdl", 9}, {"host/web", 9},
-    {"main.cpp", 10}};
+    {"pc", 0},        {"world", 1},        {"display", 2},       {"input", 2},    {"field", 3},
+    {"player", 4},    {"creatures", 4},    {"scores", 5},        {"options", 5},  {"dump", 6},
+    {"shell", 7},     {"host/common", 8},  {"host/headless", 9}, {"host/sdl", 9}, {"host/web", 9},
+    {"main.cpp", 10}, {"web_main.cpp", 10}};
 
 const std::set<std::string> kGameFolders = {"world",     "display", "input",   "field", "player",
                                             "creatures", "scores",  "options", "dump",  "shell"};
@@ -35,7 +35,7 @@ const std::set<std::string> kGameFolders = {"world",     "display", "input",   "
 const std::set<std::string> kHostFolders = {"host/common", "host/headless", "host/sdl", "host/web"};
 
 // The folder a path under src/ belongs to: its first directory, or the first two under host/;
-// src/main.cpp is its own layer.
+// the launchers, src/main.cpp and the page's src/web_main.cpp, are a layer of their own.
 std::string folderOf(const std::string& path)
 {
     const auto slash = path.find('/');
@@ -140,7 +140,7 @@ std::optional<std::string> brokenRule(const Include& include, const std::optiona
     if (!targetRank) {
         return "src/" + targetFolder + "/ has no rank among the layers";
     }
-    if (targetFolder == folder || folder == "main.cpp") {
+    if (targetFolder == folder || folder == "main.cpp" || folder == "web_main.cpp") {
         return std::nullopt;
     }
     if (kHostFolders.contains(folder) && targetFolder != "pc" && targetFolder != "host/common") {

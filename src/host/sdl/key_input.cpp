@@ -1,5 +1,6 @@
 #include "host/sdl/key_input.h"
 
+#include "host/common/text_input.h"
 #include "host/sdl/key_translation.h"
 
 namespace host::sdl {
@@ -36,7 +37,7 @@ WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_
         if (lastPressRepeated_) {
             return WindowKey::None;
         }
-        const std::vector<uint8_t> codes = codePage437Codes(event.text.text);
+        const std::vector<uint8_t> codes = host::codePage437Codes(event.text.text);
         for (const uint8_t code : codes) {
             press(machine, pc::KeyPress{code, 0}, textScancode_, nowUs);
         }

@@ -9,8 +9,6 @@
 #include <SDL.h>
 
 #include <optional>
-#include <string_view>
-#include <vector>
 
 #include "pc/keyboard.h"
 
@@ -18,8 +16,5 @@ namespace host::sdl {
 
 // The PC key for a key press that types no text, if it is one.
 std::optional<pc::KeyPress> keyPressFor(const SDL_Keysym& key);
-
-// The code page 437 codes of a piece of UTF-8 text input.
-std::vector<uint8_t> codePage437Codes(std::string_view utf8);
 
 }  // namespace host::sdl

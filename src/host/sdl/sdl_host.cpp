@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
+#include "host/common/local_time.h"
 #include "pc/machine.h"
 #include "pc/screen_picture.h"
 
@@ -15,15 +15,6 @@ constexpr int kMostRecordings = 9999;
 // The longest single wait for the window's events; a longer recorded wait takes several.
 constexpr int64_t kLongestEventWaitMs = 1000;
 
-// DOS keeps local time: the wall clock's seconds with the zone's offset added.
-int64_t localEpochSeconds()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<int64_t>(now) + local.tm_gmtoff;
-}
-
 }  // namespace
 
 SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember)
@@ -32,7 +23,7 @@ SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::os
       window_(std::move(window)),
       pointer_(options.sensitivity, mouseButtons_),
       pads_(options.pad),
-      epochSeconds_(localEpochSeconds()),
+      epochSeconds_(host::localEpochSeconds()),
       refreshHz_(window_->refreshHz()),
       remember_(std::move(remember)),
       mute_(options.mute),

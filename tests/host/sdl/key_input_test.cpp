@@ -12,7 +12,6 @@
 
 namespace {
 
-using host::sdl::codePage437Codes;
 using host::sdl::KeyInput;
 using host::sdl::keyPressFor;
 using host::sdl::WindowKey;
@@ -99,21 +98,6 @@ TEST(KeyTranslation, KeysThatTypeNoTextBecomeTheirDosCodes)
         EXPECT_FALSE(keyPressFor(keysym(sym, sym == SDLK_KP_8 ? KMOD_NUM : KMOD_NONE)).has_value())
             << SDL_GetKeyName(sym);
     }
-}
-
-TEST(KeyTranslation, TextBecomesCodePage437)
-{
-    EXPECT_EQ(codePage437Codes("Az 9~"), (std::vector<uint8_t>{'A', 'z', ' ', '9', '~'}));
-    // é ü Ä £ ½ ß ° and a non-breaking space; the euro sign and CJK are not in the code page.
-    EXPECT_EQ(codePage437Codes("\xC3\xA9\xC3\xBC\xC3\x84\xC2\xA3\xC2\xBD\xC3\x9F\xC2\xB0\xC2\xA0"),
-              (std::vector<uint8_t>{130, 129, 142, 156, 171, 225, 248, 255}));
-    EXPECT_EQ(codePage437Codes("\xE2\x82\xAC\xE4\xB8\xAD"
-                               "a"),
-              (std::vector<uint8_t>{'a'}));
-    // Malformed UTF-8 is dropped, not misread.
-    EXPECT_EQ(codePage437Codes("\xC3"
-                               "b\xFF"),
-              (std::vector<uint8_t>{'b'}));
 }
 
 TEST(KeyInput, PressesAndTextReachTheKeyboardOnceAndTheDesktopsRepeatsAreDropped)

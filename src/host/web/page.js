@@ -1,0 +1,408 @@
+// The page around the program: the canvas, the pointer lock, the keys, the speaker through
+// WebAudio, the high-score list kept in the browser's storage, and the page's own buttons.
+// The program (tangleroo.js) reaches it through Module.page; see page_bridge.js.
+'use strict';
+
+(function () {
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const notice = document.getElementById('notice');
+  const textScreen = document.getElementById('text');
+  const muteButton = document.getElementById('mute');
+  const context = canvas.getContext('2d', { alpha: false });
+
+  const kDirectory = '/tangleroo';
+  const kScoreFile = 'tangl.dat';
+  const kPictureFile = 'tangl102.pic';
+
+  // ---- Events, in the layout of host::web::PageEvent ----
+  const kKeyDown = 1, kKeyUp = 2, kMotion = 3, kButtonDown = 4, kButtonUp = 5, kLockChanged = 6, kFocusLost = 7;
+  const kCtrl = 1, kAlt = 2, kRepeat = 4;
+  const kEventBytes = 48, kKeyOffset = 32, kKeyBytes = 16;
+  const queue = [];
+  const physicalKeys = new Map();
+  const encoder = new TextEncoder();
+  let wake = null;
+
+  function push(event) {
+    queue.push(event);
+    if (wake) wake();
+  }
+
+  function physicalKey(code) {
+    let id = physicalKeys.get(code);
+    if (id === undefined) {
+      id = physicalKeys.size + 1;
+      physicalKeys.set(code, id);
+    }
+    return id;
+  }
+
+  // ---- The picture ----
+  let image = null;
+  let scale = 0;
+  let titleMarked = false;
+
+  function fit() {
+    const width = canvas.width;
+    let cssWidth, cssHeight;
+    if (scale > 0) {
+      cssWidth = 320 * scale;
+      cssHeight = 240 * scale;
+    } else {
+      cssWidth = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
+      cssHeight = cssWidth * 3 / 4;
+    }
+    canvas.style.width = Math.floor(cssWidth) + 'px';
+    canvas.style.height = Math.floor(cssHeight) + 'px';
+    return width;
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+
+  function markTitle(pixels) {
+    // The first picture with something on it in the graphics mode is the title.
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (pixels[i] | pixels[i + 1] | pixels[i + 2]) {
+        titleMarked = true;
+        performance.mark('title-picture');
+        return;
+      }
+    }
+  }
+
+  let pcMs = 0;
+
+  // Only the rows that changed are copied, and only the region that changed is put, so the
+  // browser redraws no more of the page than the game did.
+  function present(pcTimeMs, heap, at, width, height, x, y, changedWidth, changedHeight) {
+    pcMs = pcTimeMs;
+    keepFiles();
+    if (!heap) return;
+    if (!image || image.width !== width || image.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+    }
+    const first = y * width * 4;
+    const end = (y + changedHeight) * width * 4;
+    image.data.set(heap.subarray(at + first, at + end), first);
+    context.putImageData(image, 0, 0, x, y, changedWidth, changedHeight);
+    if (!titleMarked && width === 320) markTitle(image.data);
+  }
+
+  // ---- The pointer ----
+  let lockWanted = false;
+  let locked = false;
+
+  function pointAt(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = (event.clientX - box.left) / box.width;
+    const y = (event.clientY - box.top) / box.height;
+    return { x, y, over: x >= 0 && x < 1 && y >= 0 && y < 1 };
+  }
+
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = !text;
+  }
+
+  function takeLock() {
+    const asked = canvas.requestPointerLock();
+    if (asked && asked.catch) asked.catch(() => showNotice('Click the picture to play'));
+  }
+
+  function wantPointerLock(want) {
+    lockWanted = want;
+    stage.classList.toggle('pointer-hidden', !want || locked);
+    if (want && !locked) takeLock();
+    if (!want && locked) document.exitPointerLock();
+    if (!want) showNotice('');
+  }
+
+  document.addEventListener('pointerlockchange', () => {
+    locked = document.pointerLockElement === canvas;
+    stage.classList.toggle('pointer-hidden', !lockWanted || locked);
+    push({ kind: kLockChanged, value: locked ? 1 : 0 });
+    showNotice(lockWanted && !locked ? 'Click the picture to go on playing \u00b7 Esc ends the game' : '');
+  });
+  document.addEventListener('pointerlockerror', () => {
+    if (lockWanted) showNotice('Click the picture to play');
+  });
+
+  document.addEventListener('mousemove', (event) => {
+    const at = pointAt(event);
+    push({ kind: kMotion, dx: event.movementX, dy: event.movementY, x: at.x, y: at.y, over: at.over });
+  });
+  canvas.addEventListener('mousedown', (event) => {
+    event.preventDefault();
+    canvas.focus();
+    startSound();
+    if (fullscreenAtFirstClick) {
+      fullscreenAtFirstClick = false;
+      toggleFullscreen();
+    }
+    if (lockWanted && !locked) takeLock();
+    const at = pointAt(event);
+    push({ kind: kButtonDown, value: event.button === 2 ? 1 : event.button === 1 ? 2 : event.button, x: at.x, y: at.y, over: at.over });
+  });
+  document.addEventListener('mouseup', (event) => {
+    const at = pointAt(event);
+    push({ kind: kButtonUp, value: event.button === 2 ? 1 : event.button === 1 ? 2 : event.button, x: at.x, y: at.y, over: at.over });
+  });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // ---- The keys ----
+  // The browser keeps these for itself; every other key is the game's.
+  function browsersKey(event) {
+    return event.metaKey || event.key === 'F5' || (event.key === 'F11' && !event.altKey) ||
+      (event.ctrlKey && /^[a-z]$/i.test(event.key) && 'rwtnlq'.includes(event.key.toLowerCase()));
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
+    startSound();
+    const flags = (event.ctrlKey ? kCtrl : 0) | (event.altKey ? kAlt : 0) | (event.repeat ? kRepeat : 0);
+    push({ kind: kKeyDown, value: physicalKey(event.code), flags, key: event.key });
+    if (!browsersKey(event)) event.preventDefault();
+  });
+  window.addEventListener('keyup', (event) => push({ kind: kKeyUp, value: physicalKey(event.code) }));
+  window.addEventListener('blur', () => push({ kind: kFocusLost }));
+
+  function nextEvent(heap32, heapF32, heapU8, at) {
+    const event = queue.shift();
+    if (!event) return 0;
+    const words = at >> 2;
+    heap32[words] = event.kind;
+    heap32[words + 1] = event.value || 0;
+    heap32[words + 2] = event.flags || 0;
+    heap32[words + 3] = event.over ? 1 : 0;
+    heapF32[words + 4] = event.dx || 0;
+    heapF32[words + 5] = event.dy || 0;
+    heapF32[words + 6] = event.x || 0;
+    heapF32[words + 7] = event.y || 0;
+    const key = heapU8.subarray(at + kKeyOffset, at + kKeyOffset + kKeyBytes);
+    key.fill(0);
+    // A key name that does not fit is none the program knows.
+    if (event.key && encoder.encode(event.key).length < kKeyBytes) encoder.encodeInto(event.key, key);
+    return 1;
+  }
+
+  function sleep(ms, wakeOnInput, done) {
+    if (wakeOnInput && queue.length > 0) {
+      done();
+      return;
+    }
+    let timer = 0;
+    const finish = () => {
+      clearTimeout(timer);
+      wake = null;
+      done();
+    };
+    timer = setTimeout(finish, ms);
+    if (wakeOnInput) wake = finish;
+  }
+
+  // ---- The speaker ----
+  // A square wave whose frequency and level change at the PC times the program set them,
+  // scheduled a little ahead on the audio clock so that each tone keeps its length.
+  const kLevel = 0.12;
+  const kLeadS = 0.04;
+  const kSilenceBeforeSuspendMs = 3000;
+  let audio = null;
+  let muted = false;
+  let lastHz = 0;
+  let suspendTimer = 0;
+
+  function startSound() {
+    if (!audio) {
+      const AudioContextType = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContextType) return;
+      const ctx = new AudioContextType({ latencyHint: 'interactive' });
+      const oscillator = ctx.createOscillator();
+      oscillator.type = 'square';
+      const gain = ctx.createGain();
+      gain.gain.value = 0;
+      const master = ctx.createGain();
+      master.gain.value = muted ? 0 : 1;
+      oscillator.connect(gain).connect(master).connect(ctx.destination);
+      oscillator.start();
+      audio = { ctx, oscillator, gain, master, offsetS: null, lastS: 0 };
+    }
+    if (audio.ctx.state === 'suspended') audio.ctx.resume();
+  }
+
+  // Page milliseconds to audio seconds, kept steady so that short tones are not stretched.
+  function audioTime(atMs) {
+    const ctx = audio.ctx;
+    const nowOffset = ctx.currentTime - performance.now() / 1000;
+    if (audio.offsetS === null || Math.abs(nowOffset - audio.offsetS) > 0.03) audio.offsetS = nowOffset;
+    const at = Math.max(atMs / 1000 + audio.offsetS + kLeadS, ctx.currentTime, audio.lastS);
+    audio.lastS = at;
+    return at;
+  }
+
+  function speaker(atMs, hz) {
+    lastHz = hz;
+    if (!audio) return;
+    clearTimeout(suspendTimer);
+    if (hz > 0 && audio.ctx.state === 'suspended') {
+      audio.ctx.resume();
+      audio.offsetS = null;
+    }
+    if (audio.ctx.state !== 'running') return;
+    const at = audioTime(atMs);
+    if (hz > 0) audio.oscillator.frequency.setValueAtTime(hz, at);
+    audio.gain.gain.setValueAtTime(hz > 0 ? kLevel : 0, at);
+    // A silent speaker needs no audio thread: the context sleeps until the next tone.
+    if (hz === 0) {
+      suspendTimer = setTimeout(() => {
+        if (lastHz === 0 && audio.ctx.state === 'running') audio.ctx.suspend();
+      }, kSilenceBeforeSuspendMs);
+    }
+  }
+
+  function setMuted(mute) {
+    muted = mute;
+    muteButton.setAttribute('aria-pressed', String(mute));
+    muteButton.textContent = mute ? 'Sound on' : 'Mute';
+    if (audio) audio.master.gain.value = mute ? 0 : 1;
+  }
+  muteButton.addEventListener('click', () => setMuted(!muted));
+
+  // ---- Full screen and screenshots ----
+  let fullscreenAtFirstClick = false;
+  let screenshots = 0;
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    const asked = stage.requestFullscreen();
+    // In full screen a browser can leave Esc to the page: then it reaches the game at once
+    // (holding it down leaves full screen).
+    asked.then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(['Escape']))
+      .catch(() => {});
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+
+  function saveScreenshot() {
+    canvas.toBlob((blob) => {
+      if (!blob) return;
+      screenshots += 1;
+      const link = document.createElement('a');
+      link.download = 'tangleroo-' + String(screenshots).padStart(4, '0') + '.png';
+      link.href = URL.createObjectURL(blob);
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, 'image/png');
+  }
+  document.getElementById('screenshot').addEventListener('click', saveScreenshot);
+
+  function applyOptions(fullscreen, pictureScale, mute) {
+    fullscreenAtFirstClick = fullscreen;
+    scale = pictureScale;
+    fit();
+    setMuted(mute);
+  }
+
+  // ---- The program's files ----
+  // The high-score list lives in the browser's IndexedDB and is put in the program's
+  // directory before it starts; whenever the directory changed (a save renames the new list
+  // over the old) the list is stored again. The picture comes with the page and is not kept.
+  const storage = openStorage();
+  let directoryNode = null;
+  let directoryStamp = 0;
+
+  function openStorage() {
+    return new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open('tangleroo', 1);
+      } catch (error) {
+        resolve(null);
+        return;
+      }
+      request.onupgradeneeded = () => request.result.createObjectStore('files');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => resolve(null);
+    });
+  }
+
+  function readStored(db, name) {
+    return new Promise((resolve) => {
+      if (!db) return resolve(null);
+      const request = db.transaction('files').objectStore('files').get(name);
+      request.onsuccess = () => resolve(request.result || null);
+      request.onerror = () => resolve(null);
+    });
+  }
+
+  function decodeHex(text) {
+    const bytes = new Uint8Array(text.length >> 1);
+    const digit = (c) => (c <= 57 ? c - 48 : c - 87);
+    for (let i = 0; i < bytes.length; i++) bytes[i] = (digit(text.charCodeAt(2 * i)) << 4) | digit(text.charCodeAt(2 * i + 1));
+    return bytes;
+  }
+
+  function setUpFiles() {
+    const FS = Module.FS;
+    FS.mkdir(kDirectory);
+    FS.chdir(kDirectory);
+    if (typeof window.tanglerooPicture === 'string') FS.writeFile(kPictureFile, decodeHex(window.tanglerooPicture));
+    Module.addRunDependency('stored files');
+    storage.then((db) => readStored(db, kScoreFile)).then((scores) => {
+      if (scores) FS.writeFile(kScoreFile, scores);
+      directoryNode = FS.lookupPath(kDirectory).node;
+      directoryStamp = directoryNode.timestamp;
+      Module.removeRunDependency('stored files');
+    });
+  }
+
+  function keepFiles() {
+    if (!directoryNode || directoryNode.timestamp === directoryStamp) return;
+    directoryStamp = directoryNode.timestamp;
+    let scores;
+    try {
+      scores = Module.FS.readFile(kDirectory + '/' + kScoreFile);
+    } catch (error) {
+      return;
+    }
+    storage.then((db) => {
+      if (db) db.transaction('files', 'readwrite').objectStore('files').put(scores, kScoreFile);
+    });
+  }
+
+  function programEnded(status, text) {
+    if (locked) document.exitPointerLock();
+    showNotice('');
+    textScreen.textContent = text;
+    textScreen.hidden = text.length === 0;
+    document.body.dataset.status = String(status);
+    document.body.dataset.state = 'ended';
+    if (audio) audio.gain.gain.value = 0;
+  }
+
+  // The page's query is the program's command line: ?scale=3&mute is --scale 3 --mute.
+  const args = [];
+  for (const [name, value] of new URLSearchParams(location.search)) {
+    args.push('--' + name);
+    if (value !== '') args.push(value);
+  }
+
+  window.Module = {
+    arguments: args,
+    preRun: [setUpFiles],
+    onRuntimeInitialized: () => { document.body.dataset.state = 'running'; },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    page: {
+      sleep, nextEvent, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen, applyOptions,
+      programEnded,
+      // For the tests and benchmarks: how far PC time has come, which follows real time.
+      pcTimeMs: () => pcMs,
+    },
+  };
+  fit();
+})();

@@ -1,0 +1,63 @@
+// What the page's JavaScript (page_bridge.js) gives the web host. Each function is the
+// page's; the host calls them on the program's one thread, at its sync and idle points.
+#pragma once
+
+#include <cstdint>
+
+namespace host::web {
+
+// One event of the page, as page_bridge.js lays it out.
+struct PageEvent {
+    enum Kind : int32_t {
+        KeyDown = 1,
+        KeyUp = 2,
+        PointerMotion = 3,
+        ButtonDown = 4,
+        ButtonUp = 5,
+        LockChanged = 6,  // value: 1 locked, 0 released
+        FocusLost = 7,
+    };
+    static constexpr int32_t kCtrl = 1;
+    static constexpr int32_t kAlt = 2;
+    static constexpr int32_t kRepeat = 4;
+
+    int32_t kind = 0;
+    int32_t value = 0;  // key: which physical key; button: 0 left, 1 right, 2 middle
+    int32_t flags = 0;  // key: kCtrl | kAlt | kRepeat
+    int32_t over = 0;   // pointer: 1 while over the picture
+    float dx = 0.0f;    // pointer motion in CSS pixels
+    float dy = 0.0f;
+    float x = 0.0f;  // pointer position as fractions of the picture's width and height
+    float y = 0.0f;
+    char key[16] = {};  // key: KeyboardEvent.key in UTF-8
+};
+static_assert(sizeof(PageEvent) == 48);
+
+}  // namespace host::web
+
+extern "C" {
+// Page time in milliseconds (performance.now()).
+double web_now_ms();
+// Sleeps `ms` milliseconds, returning to the browser meanwhile; with `wakeOnInput` returns
+// early when an event arrives (at once if one is waiting).
+void web_sleep(double ms, int wakeOnInput);
+// Takes the oldest event into `event`; returns 0 when none is waiting.
+int web_next_event(host::web::PageEvent* event);
+// A refresh of the display at PC time `pcMs`: shows `width` x `height` RGBA pixels, of which
+// only the region at (`x`, `y`) of `changedWidth` x `changedHeight` changed, unless `rgba` is
+// null because nothing did; and keeps the program's files in the browser's storage if they
+// changed.
+void web_present(double pcMs, const uint8_t* rgba, int width, int height, int x, int y, int changedWidth,
+                 int changedHeight);
+// Whether the page should hold the pointer lock.
+void web_want_pointer_lock(int want);
+// The speaker sounds `hz` (0: silent) from page time `atMs` on.
+void web_speaker(double atMs, double hz);
+void web_save_screenshot();
+void web_toggle_fullscreen();
+// The page's options: full screen at the first click, the picture's scale (0: fit the
+// page), the sound off.
+void web_apply_options(int fullscreen, int scale, int mute);
+// The program ended with `status`, leaving `text` on its text screen.
+void web_program_ended(int status, const char* text);
+}

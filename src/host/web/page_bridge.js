@@ -1,0 +1,48 @@
+// The web host's side of the page (see page_bridge.h): thin calls into the page's own script,
+// page.js, which keeps the page's state as Module.page.
+mergeInto(LibraryManager.library, {
+  web_now_ms: function() {
+    return performance.now();
+  },
+
+  web_sleep__deps: ['$Asyncify'],
+  web_sleep: function(ms, wakeOnInput) {
+    // Always through handleSleep: when the program is wound up again it calls this anew, and
+    // that call must reach handleSleep whatever the page's state is by then.
+    Asyncify.handleSleep(function(wakeUp) {
+      Module['page'].sleep(ms, wakeOnInput !== 0, wakeUp);
+    });
+  },
+
+  web_next_event: function(event) {
+    return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event);
+  },
+
+  web_present: function(pcMs, rgba, width, height, x, y, changedWidth, changedHeight) {
+    Module['page'].present(pcMs, rgba ? HEAPU8 : null, rgba, width, height, x, y, changedWidth, changedHeight);
+  },
+
+  web_want_pointer_lock: function(want) {
+    Module['page'].wantPointerLock(want !== 0);
+  },
+
+  web_speaker: function(atMs, hz) {
+    Module['page'].speaker(atMs, hz);
+  },
+
+  web_save_screenshot: function() {
+    Module['page'].saveScreenshot();
+  },
+
+  web_toggle_fullscreen: function() {
+    Module['page'].toggleFullscreen();
+  },
+
+  web_apply_options: function(fullscreen, scale, mute) {
+    Module['page'].applyOptions(fullscreen !== 0, scale, mute !== 0);
+  },
+
+  web_program_ended: function(status, text) {
+    Module['page'].programEnded(status, UTF8ToString(text));
+  },
+});

@@ -1,0 +1,47 @@
+// The PC's picture as the page's canvas takes it: 8-bit RGBA at the picture's own size (the
+// page lets the browser scale the canvas), converted only where the picture changed, so that
+// the browser too redraws only that part.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/screen_picture.h"
+
+namespace host::web {
+
+struct Region {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Region&) const = default;
+};
+
+class RgbaFrame {
+public:
+    // Takes `picture`; returns true when it differs from the one taken before (its pixels,
+    // palette or size). The RGBA pixels are then its own, and changed() bounds the pixels
+    // that differ (the whole picture after a change of size or palette).
+    bool update(const pc::Picture& picture);
+
+    const uint8_t* rgba() const { return reinterpret_cast<const uint8_t*>(rgba_.data()); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Region& changed() const { return changed_; }
+
+private:
+    Region findChange(const pc::Picture& picture) const;
+    void convert(const pc::Picture& picture, const Region& region);
+
+    int width_ = 0;
+    int height_ = 0;
+    Region changed_;
+    std::vector<uint8_t> shownPixels_;
+    std::vector<pc::Rgb8> shownPalette_;
+    std::array<uint32_t, 256> colours_{};
+    std::vector<uint32_t> rgba_;
+};
+
+}  // namespace host::web

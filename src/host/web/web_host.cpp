@@ -1,0 +1,136 @@
+#include "host/web/web_host.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/common/local_time.h"
+#include "host/web/page_bridge.h"
+#include "pc/machine.h"
+#include "pc/screen_picture.h"
+
+namespace host::web {
+
+WebHost::WebHost(const Options& options) : pointer_(options.sensitivity), epochSeconds_(host::localEpochSeconds())
+{
+    web_apply_options(options.fullscreen ? 1 : 0, options.scale, options.mute ? 1 : 0);
+}
+
+void WebHost::finish(const pc::Machine& machine) { present(machine); }
+
+void WebHost::present(const pc::Machine& machine)
+{
+    const pc::Picture picture = pc::presentedPicture(machine);
+    pointer_.update(machine, picture.width, picture.height);
+    const bool changed = frame_.update(picture);
+    const Region& region = frame_.changed();
+    web_present(static_cast<double>(machine.nowUs()) / 1000.0, changed ? frame_.rgba() : nullptr, frame_.width(),
+                frame_.height(), region.x, region.y, region.width, region.height);
+}
+
+void WebHost::followCursor(const pc::Machine& machine)
+{
+    if (machine.mouse().cursorShown() == pointer_.cursorShown()) {
+        return;
+    }
+    pointer_.update(machine, frame_.width() > 0 ? frame_.width() : 320, frame_.height() > 0 ? frame_.height() : 200);
+    if (pointer_.wantsLock() != lockWanted_) {
+        lockWanted_ = pointer_.wantsLock();
+        web_want_pointer_lock(lockWanted_ ? 1 : 0);
+    }
+}
+
+bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowUs)
+{
+    const PicturePoint at{event.x, event.y, event.over != 0};
+    switch (event.kind) {
+    case PageEvent::KeyDown: {
+        const std::string_view key(event.key, std::char_traits<char>::length(event.key));
+        const KeyModifiers modifiers{(event.flags & PageEvent::kCtrl) != 0, (event.flags & PageEvent::kAlt) != 0};
+        switch (keys_.press(machine, key, modifiers, (event.flags & PageEvent::kRepeat) != 0, event.value, nowUs)) {
+        case PageCommand::Screenshot: web_save_screenshot(); break;
+        case PageCommand::ToggleFullscreen: web_toggle_fullscreen(); break;
+        case PageCommand::None: break;
+        }
+        return false;
+    }
+    case PageEvent::KeyUp: keys_.release(event.value); return false;
+    case PageEvent::PointerMotion: pointer_.motion(machine, event.dx, event.dy, at); return false;
+    case PageEvent::ButtonDown:
+    case PageEvent::ButtonUp: return pointer_.button(machine, event.value, event.kind == PageEvent::ButtonDown, at);
+    case PageEvent::LockChanged: pointer_.lockChanged(machine, event.value != 0); return false;
+    case PageEvent::FocusLost: keys_.releaseAll(); return false;
+    default: return false;
+    }
+}
+
+void WebHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
+{
+    PageEvent event;
+    while (web_next_event(&event) != 0) {
+        if (handle(event, machine, nowUs)) {
+            return;
+        }
+    }
+}
+
+uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
+{
+    if (!started_) {
+        started_ = true;
+        clock_.start(web_now_ms());
+        nextPresentUs_ = nowUs;
+    }
+    if (nowUs < catchUpUs_) {
+        // A deadline that an idle wait slept through: real time is already past it.
+        return catchUpUs_;
+    }
+    if (const double sleepMs = clock_.sleepMsUntil(nowUs, web_now_ms()); sleepMs > 0.0) {
+        web_sleep(sleepMs, 0);
+    }
+    followCursor(machine);
+    handleWaiting(machine, nowUs);
+    keys_.deliverRepeats(machine, nowUs);
+
+    if (nowUs >= nextPresentUs_) {
+        present(machine);
+        nextPresentUs_ += kPresentPeriodUs;
+        if (nextPresentUs_ <= nowUs) {
+            nextPresentUs_ = nowUs + kPresentPeriodUs;
+        }
+    }
+    uint64_t deadline = nextPresentUs_;
+    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
+        deadline = std::min(deadline, *repeat);
+    }
+    return deadline;
+}
+
+uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
+{
+    // In the graphics mode nothing but input (and a held key's repeat) can change what the
+    // program sees while it waits, so the page sleeps until then, through the deadlines it
+    // would only have presented the same picture at; a text screen may blink, so there the
+    // wait ends at the deadline.
+    uint64_t until = machine.video().isTextMode() ? deadlineUs : nowUs + kLongestIdleUs;
+    if (const auto repeat = keys_.nextRepeatUs(); repeat) {
+        until = std::clamp(*repeat, nowUs, until);
+    }
+    if (const double waitMs = clock_.dueMs(until) - web_now_ms(); waitMs > 0.0) {
+        web_sleep(waitMs, 1);
+    }
+    const uint64_t atUs = std::clamp(clock_.pcUsAt(web_now_ms()), nowUs, until);
+    if (atUs > deadlineUs) {
+        catchUpUs_ = atUs;
+    }
+    followCursor(machine);
+    handleWaiting(machine, atUs);
+    keys_.deliverRepeats(machine, atUs);
+    return atUs;
+}
+
+void WebHost::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
+{
+    web_speaker(clock_.dueMs(timeUs), state.soundingHz());
+}
+
+}  // namespace host::web

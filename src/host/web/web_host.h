@@ -1,0 +1,57 @@
+// The web host: the PC in a browser page, in real time, for play.
+//
+// The program runs on the page's one thread; at each deadline the host gives the browser back
+// its thread until real time has caught up with PC time (emscripten's Asyncify unwinds the
+// program's stack and winds it up again), takes the page's input to the PC and, at the
+// display's rate, shows the picture if it changed. When the program only polls for input the
+// host sleeps until the next event of the page (or a held key's repeat), so idle screens
+// cost nothing; PC time then catches up with the real time that passed.
+#pragma once
+
+#include "host/web/page_clock.h"
+#include "host/web/page_keyboard.h"
+#include "host/web/page_options.h"
+#include "host/web/page_pointer.h"
+#include "host/web/rgba_frame.h"
+#include "pc/host_port.h"
+
+namespace host::web {
+
+struct PageEvent;
+
+class WebHost final : public pc::Host {
+public:
+    explicit WebHost(const Options& options);
+
+    int64_t calendarEpochSeconds() const override { return epochSeconds_; }
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
+    // The program has ended: shows the picture it left.
+    void finish(const pc::Machine& machine);
+
+private:
+    static constexpr uint64_t kPresentPeriodUs = 1000000 / 60;
+    // The longest that an idle wait sleeps with nothing happening.
+    static constexpr uint64_t kLongestIdleUs = 10000000;
+
+    // Takes one event to the PC or the page; returns true when the program must see its
+    // effect before the next one.
+    bool handle(const PageEvent& event, pc::Machine& machine, uint64_t nowUs);
+    // Handles the events that are waiting, up to one that the program must see first.
+    void handleWaiting(pc::Machine& machine, uint64_t nowUs);
+    void present(const pc::Machine& machine);
+    void followCursor(const pc::Machine& machine);
+
+    PageClock clock_;
+    PageKeyboard keys_;
+    PagePointer pointer_;
+    RgbaFrame frame_;
+    int64_t epochSeconds_ = 0;
+    bool started_ = false;
+    bool lockWanted_ = false;
+    uint64_t nextPresentUs_ = 0;
+    uint64_t catchUpUs_ = 0;  // where an idle wait that slept past its deadline goes on
+};
+
+}  // namespace host::web

@@ -1,0 +1,236 @@
+// The page in a real, headless Chromium: the web host's own work (the picture, the pointer,
+// real time, the speaker, the browser's storage, the end of the program). What the game does
+// is proven by the headless host; these tests only show that the page carries it.
+//
+//   node page_suite.js --site build/web --modules build/web-tests/node_modules
+//
+// Exits 77 (skipped) when no site was configured, 1 when a test fails.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const browser = require('./browser');
+
+function option(name) {
+  const at = process.argv.indexOf(name);
+  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : '';
+}
+
+const site = option('--site');
+const modules = option('--modules');
+if (!site || !modules) {
+  console.log('SKIPPED: the web build was not configured (TANGLEROO_WEB_SITE and TANGLEROO_WEB_TEST_MODULES; make test does)');
+  process.exit(77);
+}
+
+const kPlay = [120, 188];
+const kHighScores = [200, 188];
+// PC time follows real time; the game runs five frames a BIOS tick.
+const kFramesPerPcSecond = (5 * 1193182) / 65536;
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// Taps what the page sends to the speakers: the loudest sample so far.
+function listenToSpeakers() {
+  window.soundPeak = 0;
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      const tap = target.context.createScriptProcessor(1024, 1, 1);
+      tap.onaudioprocess = (event) => {
+        for (const sample of event.inputBuffer.getChannelData(0)) window.soundPeak = Math.max(window.soundPeak, Math.abs(sample));
+      };
+      connect.call(this, tap);
+      connect.call(tap, target);
+    }
+    return connect.call(this, target, ...rest);
+  };
+}
+
+// Where the shooter's deep blue pixels (mushrooms have only pale ones) are in the player
+// area, on average; null when there are none.
+function shooterAt(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const top = 140;
+    const pixels = canvas.getContext('2d').getImageData(0, top, canvas.width, canvas.height - top).data;
+    let x = 0;
+    let y = 0;
+    let count = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+      if (b === 255 && r === g && r >= 0x20 && r <= 0x65) {
+        x += (i / 4) % canvas.width;
+        y += top + Math.floor(i / 4 / canvas.width);
+        count++;
+      }
+    }
+    return count ? { x: x / count, y: y / count } : null;
+  });
+}
+
+// A hash of the picture above its bottom line, where a text cursor may blink.
+function pictureHash(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height - 16).data;
+    let hash = 2166136261;
+    for (let i = 0; i < pixels.length; i++) hash = Math.imul(hash ^ pixels[i], 16777619);
+    return `${canvas.width}x${canvas.height}:${hash >>> 0}`;
+  });
+}
+
+function ended(page) {
+  return page.waitForFunction(() => document.body.dataset.state === 'ended', null, { timeout: 10000 });
+}
+
+async function main() {
+  const { chromium } = require(path.join(path.resolve(modules), 'playwright-core'));
+  const executable = browser.findChromium();
+  check(executable, 'no chromium on PATH (or in TANGLEROO_CHROMIUM)');
+  for (const file of ['index.html', 'page.js', 'tangleroo.js', 'tangl102.js']) {
+    check(fs.existsSync(path.join(site, file)), `${file} is missing from ${site}: run make web`);
+  }
+
+  const session = await browser.launch(chromium, executable);
+  const served = await browser.serve(site);
+  const results = [];
+  let page = null;
+  const test = async (name, body) => {
+    try {
+      await body();
+      results.push(true);
+      console.log(`ok   ${name}`);
+    } catch (error) {
+      results.push(false);
+      console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
+    }
+  };
+
+  try {
+    await test('the title picture appears, from a local file', async () => {
+      const local = await session.context.newPage();
+      await local.goto(pathToFileURL(path.join(path.resolve(site), 'index.html')).href);
+      await browser.waitForTitle(local);
+      check((await local.evaluate(() => document.getElementById('screen').width)) === 320, 'not the graphics mode');
+      await local.close();
+    });
+
+    page = await session.context.newPage();
+    await page.addInitScript(listenToSpeakers);
+    await page.goto(served.url);
+    await browser.waitForTitle(page);
+
+    await test('Play starts a game in pointer lock, and the mouse moves the shooter', async () => {
+      await browser.clickPicture(page, ...kPlay);
+      await page.waitForFunction(() => document.pointerLockElement !== null, null, { timeout: 5000 });
+      await page.waitForTimeout(700);
+      // Pointer-lock motion is the difference between the pointer's positions, so the pointer
+      // sweeps across the page, to each side in turn. Mushrooms in the player area stop the
+      // shooter, so it goes only some way, and in some directions perhaps none at all.
+      const sweep = async (from, to) => {
+        // The game moves the shooter only so far a frame, so the sweep takes its time.
+        for (let step = 0; step <= 20; step++) {
+          await page.mouse.move(from.x + ((to.x - from.x) * step) / 20, from.y + ((to.y - from.y) * step) / 20);
+          await page.waitForTimeout(40);
+        }
+        await page.waitForTimeout(300);
+        return shooterAt(page);
+      };
+      const [middle, right, left, bottom, top] = [[480, 380], [950, 380], [10, 380], [480, 740], [480, 10]]
+        .map(([x, y]) => ({ x, y }));
+      const seen = [];
+      for (const [from, to] of [[middle, right], [right, left], [left, right], [middle, bottom], [bottom, top], [top, bottom]]) {
+        if (from === middle) await page.mouse.move(middle.x, middle.y);
+        // A creature may have caught the shooter; it comes back at the next life.
+        const at = await sweep(from, to);
+        if (at) seen.push(at);
+      }
+      check(seen.length >= 2, 'the shooter was hardly to be seen');
+      const spread = (axis) => Math.max(...seen.map((at) => at[axis])) - Math.min(...seen.map((at) => at[axis]));
+      check(Math.max(spread('x'), spread('y')) >= 12, `the shooter stayed within ${spread('x')} x ${spread('y')} pixels`);
+    });
+
+    await test('PC time follows real time: about 91 frames a second', async () => {
+      const start = await page.evaluate(() => [performance.now(), Module.page.pcTimeMs()]);
+      await page.waitForTimeout(2000);
+      const end = await page.evaluate(() => [performance.now(), Module.page.pcTimeMs()]);
+      const framesPerSecond = (kFramesPerPcSecond * (end[1] - start[1])) / (end[0] - start[0]);
+      check(framesPerSecond > 80 && framesPerSecond < 96, `${framesPerSecond.toFixed(1)} frames a second`);
+    });
+
+    await test('the speaker sounds as the shooter fires', async () => {
+      await page.mouse.down();
+      await page.waitForFunction(() => window.soundPeak > 0.02, null, { timeout: 5000 });
+    });
+
+    await test('the high-score list (tangl.dat) survives a reload', async () => {
+      // Sweep while firing so the game scores, end it, and enter the list.
+      const middle = await browser.picturePoint(page, 160, 100);
+      for (let step = 0; step < 30; step++) {
+        await page.mouse.move(middle.x + (step % 10 < 5 ? -60 : 60), middle.y);
+        await page.waitForTimeout(60);
+      }
+      await page.mouse.up();
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(600);
+      await page.keyboard.press('Space');
+      await page.waitForTimeout(600);
+      await page.keyboard.type('ABC');
+      await page.keyboard.press('Enter');
+      await page.waitForTimeout(300);
+      await page.keyboard.press('Enter');
+      await page.waitForTimeout(600);
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(600);
+      const viewList = async () => {
+        await browser.clickPicture(page, ...kHighScores);
+        await page.waitForTimeout(600);
+        const hash = await pictureHash(page);
+        await page.keyboard.press('Escape');
+        await page.waitForTimeout(600);
+        return hash;
+      };
+      const saved = await viewList();
+      await page.reload();
+      await browser.waitForTitle(page);
+      const stored = await page.evaluate(() => Array.from(Module.FS.readFile('/tangleroo/tangl.dat')));
+      check(Buffer.from(stored).toString('latin1').includes('ABC'), 'the reloaded list has no ABC');
+      check((await viewList()) === saved, 'the list after the reload differs from the list saved');
+    });
+
+  await test('Esc at the menu ends the program with the credits shown', async () => {
+      await page.keyboard.press('Escape');
+      await ended(page);
+      const text = await page.locator('#text').textContent();
+      check(text.includes('T a n g l e r o o'), 'no credits');
+      check((await page.evaluate(() => document.body.dataset.status)) === '0', 'exit status not 0');
+    });
+
+    await test('without the picture the program gives its start-up error', async () => {
+      const bare = await browser.serve(site, ['tangl102.js']);
+      const alone = await session.context.newPage();
+      await alone.goto(bare.url);
+      await ended(alone);
+      check((await alone.locator('#text').textContent()).includes('Error opening TANGL102.PIC'), 'no error text');
+      check((await alone.evaluate(() => document.body.dataset.status)) === '1', 'exit status not 1');
+      await alone.close();
+      bare.close();
+    });
+  } finally {
+    served.close();
+    await session.close();
+  }
+  const passed = results.filter(Boolean).length;
+  console.log(`${passed} passed, ${results.length - passed} failed`);
+  return results.length - passed === 0 ? 0 : 1;
+}
+
+main().then((status) => process.exit(status), (error) => {
+  console.log(`FAIL the suite could not run: ${error.message}`);
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+});
