@@ -45,9 +45,14 @@ fs::path freshDirectoryWithThePicture()
     return pattern;
 }
 
+// The title picture rather than the text screen before it, whose cursor alone is not black.
 bool showsAPicture(const tangleroo::testing::Capture& shot)
 {
-    return shot.width > 0 && std::any_of(shot.rgb.begin(), shot.rgb.end(), [](uint8_t c) { return c != 0; });
+    size_t lit = 0;
+    for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3) {
+        lit += (shot.rgb[i] | shot.rgb[i + 1] | shot.rgb[i + 2]) != 0 ? 1 : 0;
+    }
+    return shot.width > 0 && lit * 10 > static_cast<size_t>(shot.width) * shot.height;
 }
 
 void BM_StartToTitlePicture(benchmark::State& state)
@@ -81,9 +86,10 @@ void BM_StartToTitlePicture(benchmark::State& state)
         pid_t child = -1;
         posix_spawn(&child, argv[0], &actions, nullptr, argv, envp.data());
         fs::current_path(previous);
-        const auto window = x.findWindow("Tangleroo", 10s);
+        // Looked for often, so that the figure is the program's and not the polling's.
+        const auto window = x.findWindow("Tangleroo", 10s, 1ms);
         const auto mapped = Clock::now();
-        x.captureUntil(window, showsAPicture, 10s);
+        x.captureUntil(window, showsAPicture, 10s, 1ms);
         const auto shown = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
         windowMs += std::chrono::duration<double, std::milli>(mapped - start).count();
