@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/audio_output.h"
+#include "host/sdl/real_time.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/x_session.h"
 #include "pc/clock.h"
@@ -45,9 +47,14 @@ fs::path freshDirectoryWithThePicture()
     return pattern;
 }
 
+// The title picture rather than the text screen before it, whose cursor alone is not black.
 bool showsAPicture(const tangleroo::testing::Capture& shot)
 {
-    return shot.width > 0 && std::any_of(shot.rgb.begin(), shot.rgb.end(), [](uint8_t c) { return c != 0; });
+    size_t lit = 0;
+    for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3) {
+        lit += (shot.rgb[i] | shot.rgb[i + 1] | shot.rgb[i + 2]) != 0 ? 1 : 0;
+    }
+    return shot.width > 0 && lit * 10 > static_cast<size_t>(shot.width) * shot.height;
 }
 
 void BM_StartToTitlePicture(benchmark::State& state)
@@ -81,9 +88,10 @@ void BM_StartToTitlePicture(benchmark::State& state)
         pid_t child = -1;
         posix_spawn(&child, argv[0], &actions, nullptr, argv, envp.data());
         fs::current_path(previous);
-        const auto window = x.findWindow("Tangleroo", 10s);
+        // Looked for often, so that the figure is the program's and not the polling's.
+        const auto window = x.findWindow("Tangleroo", 10s, 1ms);
         const auto mapped = Clock::now();
-        x.captureUntil(window, showsAPicture, 10s);
+        x.captureUntil(window, showsAPicture, 10s, 1ms);
         const auto shown = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
         windowMs += std::chrono::duration<double, std::milli>(mapped - start).count();
@@ -96,6 +104,50 @@ void BM_StartToTitlePicture(benchmark::State& state)
     fs::remove_all(directory);
 }
 BENCHMARK(BM_StartToTitlePicture)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The sound path as the game drives it: through SDL's disk driver (which takes every buffer
+// as a device would, paced by its own sleeps), frames of 1/60 s whose speaker changes are
+// queued as each frame's sleep ends, as the window host's are. Reports how long from a
+// change's PC time to the hand-over of the sample that carries it, the changes that came
+// too late for their sample and the callbacks that found the device dry. Run it beside a
+// load (taskset -c 0,1 with a busy process on the same cores) to see it hold.
+void BM_SoundLatency(benchmark::State& state)
+{
+    const fs::path directory = freshDirectoryWithThePicture();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (directory / "sound.raw").c_str(), 1);
+    constexpr uint64_t kFrameUs = 16667;
+    constexpr uint64_t kPlayUs = 20000000;
+    for (auto _ : state) {
+        host::sdl::RealTime realTime;
+        realTime.start(host::sdl::RealTime::steadyNs());
+        auto audio = host::sdl::AudioOutput::open(realTime, std::cerr);
+        if (!audio) {
+            state.SkipWithError("no disk audio");
+            break;
+        }
+        bool on = false;
+        for (uint64_t frameUs = 0; frameUs < kPlayUs; frameUs += kFrameUs) {
+            realTime.waitFor(frameUs);
+            // A note a frame and a click in its middle, as the game's sounds go.
+            for (const uint64_t atUs : {frameUs + 500, frameUs + 6000, frameUs + 9000, frameUs + 14000}) {
+                on = !on;
+                audio->speakerChanged(atUs, pc::SpeakerState{on, 0, static_cast<uint32_t>(1193 + frameUs % 997)});
+            }
+        }
+        audio->close();
+        const auto figures = audio->figures();
+        state.counters["changes"] = static_cast<double>(figures.changes);
+        state.counters["mean_latency_ms"] = figures.meanLatencyUs / 1000.0;
+        state.counters["most_latency_ms"] = figures.mostLatencyUs / 1000.0;
+        state.counters["late_changes"] = static_cast<double>(figures.lateChanges);
+        state.counters["underruns"] = static_cast<double>(figures.underruns);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    fs::remove_all(directory);
+}
+BENCHMARK(BM_SoundLatency)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The window host, watched at every service point: the frames of the game and how PC time
 // keeps up with real time, for each life.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace host::sdl {
@@ -71,10 +72,27 @@ std::unique_ptr<AudioOutput> AudioOutput::open(const RealTime& realTime, std::os
 
 AudioOutput::~AudioOutput()
 {
+    close();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOutput::close()
+{
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
+        device_ = 0;
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioOutput::Figures AudioOutput::figures() const
+{
+    Figures figures;
+    figures.changes = changes_;
+    figures.meanLatencyUs = changes_ == 0 ? 0.0 : sumLatencyUs_ / static_cast<double>(changes_);
+    figures.mostLatencyUs = mostLatencyUs_;
+    figures.lateChanges = playback_.lateChanges();
+    figures.underruns = underruns_;
+    return figures;
 }
 
 void AudioOutput::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
@@ -85,10 +103,25 @@ void AudioOutput::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 void AudioOutput::callback(void* self, Uint8* stream, int length)
 {
     auto& output = *static_cast<AudioOutput*>(self);
-    const double targetUs = static_cast<double>(RealTime::steadyNs() - output.realTime_.anchorNs()) / 1000.0 - kDelayUs;
+    const int64_t nowNs = RealTime::steadyNs();
+    const double nowUs = static_cast<double>(nowNs - output.realTime_.anchorNs()) / 1000.0;
     auto* samples = reinterpret_cast<float*>(stream);
     const int count = length / static_cast<int>(sizeof(float));
-    output.playback_.render(samples, count, targetUs);
+    // The device holds one buffer while the next is rendered: a callback later than two
+    // buffers after the one before found it empty.
+    constexpr int64_t kDryNs = 2 * int64_t{1000000000} * kBufferSamples / kSampleRateHz;
+    if (output.lastCallbackNs_ != 0 && nowNs - output.lastCallbackNs_ > kDryNs) ++output.underruns_;
+    output.lastCallbackNs_ = nowNs;
+    output.playback_.render(samples, count, nowUs - kDelayUs);
+    const double firstSampleUs = output.playback_.cursorUs() - count * 1e6 / kSampleRateHz;
+    const SpeakerPlayback::Rendered& rendered = output.playback_.rendered();
+    if (rendered.changes > 0) {
+        // From its PC time to the hand-over of its sample, were the buffer played from now.
+        const double handOverUs = nowUs - firstSampleUs;
+        output.changes_ += static_cast<uint64_t>(rendered.changes);
+        output.sumLatencyUs_ += rendered.changes * handOverUs + rendered.sumLateUs;
+        output.mostLatencyUs_ = std::max(output.mostLatencyUs_, handOverUs + rendered.mostLateUs);
+    }
     const float gain = output.gain_.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i) samples[i] *= gain;
 }

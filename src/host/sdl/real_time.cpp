@@ -9,7 +9,11 @@ int64_t RealTime::steadyNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-void RealTime::start() { anchorNs_.store(steadyNs(), std::memory_order_release); }
+void RealTime::start(int64_t steadyNs)
+{
+    anchorNs_.store(steadyNs, std::memory_order_release);
+    caughtUp_ = false;
+}
 
 namespace {
 RealTime::Clock::time_point timePointOf(int64_t steadyNs)
@@ -32,8 +36,10 @@ void RealTime::waitFor(uint64_t pcUs)
     const int64_t dueNs = anchorNs() + realNs(pcUs);
     const int64_t nowNs = steadyNs();
     if (dueNs > nowNs) {
+        caughtUp_ = true;
         std::this_thread::sleep_until(timePointOf(dueNs));
-    } else if (nowNs - dueNs > kMaxLagUs * 1000) {
+    } else if (nowNs - dueNs > (caughtUp_ ? kMaxLagUs : kMaxStartLagUs) * 1000) {
+        caughtUp_ = true;
         anchorNs_.store(nowNs - realNs(pcUs), std::memory_order_release);
     }
 }

@@ -17,7 +17,8 @@ constexpr int64_t kLongestEventWaitMs = 1000;
 
 }  // namespace
 
-SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember)
+SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember,
+                 int64_t openedAtNs)
     : options_(options),
       log_(log),
       window_(std::move(window)),
@@ -28,7 +29,8 @@ SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::os
       remember_(std::move(remember)),
       mute_(options.mute),
       volumePercent_(options.volumePercent),
-      windowedSize_(window_->firstSize())
+      windowedSize_(window_->firstSize()),
+      openedAtNs_(openedAtNs)
 {
 }
 
@@ -44,11 +46,12 @@ SdlHost::~SdlHost()
 
 std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::ostream& log, RememberSetting remember)
 {
+    const int64_t openedAtNs = RealTime::steadyNs();
     std::unique_ptr<Window> window = Window::open(options, log);
     if (!window) {
         return nullptr;
     }
-    return std::unique_ptr<SdlHost>(new SdlHost(options, std::move(window), log, std::move(remember)));
+    return std::unique_ptr<SdlHost>(new SdlHost(options, std::move(window), log, std::move(remember), openedAtNs));
 }
 
 void SdlHost::remember(std::string_view key, std::string_view value) const
@@ -230,7 +233,7 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
     if (!started_) {
         started_ = true;
-        realTime_.start();
+        realTime_.start(openedAtNs_);
         nextPresentUs_ = nowUs;
     }
     const bool hurrying = catchingUp(nowUs);

@@ -60,7 +60,8 @@ public:
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
 private:
-    SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember);
+    SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember,
+            int64_t openedAtNs);
 
     // Takes one event to the PC or the window; ends the program when the window closes.
     // Returns true when the program must see the event's effect before the next one.
@@ -102,6 +103,7 @@ private:
     int volumePercent_ = kLoudestVolume;
     WindowSize windowedSize_;
     bool windowSizeChanged_ = false;
+    int64_t openedAtNs_ = 0;  // when opening the window began: PC time 0
 };
 
 }  // namespace host::sdl

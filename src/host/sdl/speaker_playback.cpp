@@ -33,6 +33,7 @@ void SpeakerPlayback::render(float* out, int count, double targetUs)
         driftUs_ = 0.0;
     }
 
+    rendered_ = Rendered{};
     const int64_t firstSample = synth_.position();
     const double endUs = cursorUs_ + count * usPerSample_;
     int rendered = 0;
@@ -44,6 +45,11 @@ void SpeakerPlayback::render(float* out, int count, double targetUs)
         queue_.pop();
         // A change that arrives late sounds at once.
         const double offset = std::max(0.0, (timeUs - cursorUs_) / usPerSample_);
+        const double lateUs = std::max(0.0, cursorUs_ - timeUs);
+        if (lateUs > usPerSample_) ++lateChanges_;
+        ++rendered_.changes;
+        rendered_.sumLateUs += lateUs;
+        rendered_.mostLateUs = std::max(rendered_.mostLateUs, lateUs);
         const int upTo = std::min(count, static_cast<int>(offset) + 1);
         if (upTo > rendered) {
             synth_.render(out + rendered, upTo - rendered);

@@ -26,6 +26,17 @@ public:
     void render(float* out, int count, double targetUs);
 
     double cursorUs() const { return cursorUs_; }
+    // The changes that came after the moment they should have been heard: each was heard at
+    // once, later than its time (the game's thread fell further behind than the safety delay).
+    uint64_t lateChanges() const { return lateChanges_; }
+    // The changes of the last render and how late they sounded after their PC time, on the
+    // PC time of the samples: 0 for each change heard at its own sample.
+    struct Rendered {
+        int changes = 0;
+        double sumLateUs = 0.0;
+        double mostLateUs = 0.0;
+    };
+    const Rendered& rendered() const { return rendered_; }
 
 private:
     void apply(const SpeakerEvent& event, double atSample);
@@ -36,6 +47,8 @@ private:
     bool started_ = false;
     double cursorUs_ = 0.0;
     double driftUs_ = 0.0;  // smoothed distance from the cursor to the asked times
+    uint64_t lateChanges_ = 0;
+    Rendered rendered_;
 };
 
 }  // namespace host::sdl

@@ -111,7 +111,8 @@ XSession::~XSession()
 
 void XSession::sync() { XSync(display_, False); }
 
-XWindow XSession::findWindow(const std::string& title, std::chrono::milliseconds timeout)
+XWindow XSession::findWindow(const std::string& title, std::chrono::milliseconds timeout,
+                             std::chrono::milliseconds every)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (true) {
@@ -139,7 +140,7 @@ XWindow XSession::findWindow(const std::string& title, std::chrono::milliseconds
         if (found != 0 || std::chrono::steady_clock::now() >= end) {
             return found;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(every);
     }
 }
 
@@ -158,7 +159,20 @@ Capture XSession::capture(XWindow window)
     shot.height = attributes.height;
     shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
     size_t i = 0;
+    const bool byteChannels = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000u &&
+                              image->green_mask == 0xFF00u && image->blue_mask == 0xFFu;
     for (int y = 0; y < shot.height; ++y) {
+        if (byteChannels) {
+            // XGetPixel a pixel at a time would make each capture of a big window take a while.
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
+            for (int x = 0; x < shot.width; ++x) {
+                shot.rgb[i++] = static_cast<uint8_t>(row[x] >> 16);
+                shot.rgb[i++] = static_cast<uint8_t>(row[x] >> 8);
+                shot.rgb[i++] = static_cast<uint8_t>(row[x]);
+            }
+            continue;
+        }
         for (int x = 0; x < shot.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             shot.rgb[i++] = static_cast<uint8_t>((pixel & image->red_mask) >> 16);
@@ -171,7 +185,7 @@ Capture XSession::capture(XWindow window)
 }
 
 Capture XSession::captureUntil(XWindow window, const std::function<bool(const Capture&)>& done,
-                               std::chrono::milliseconds timeout)
+                               std::chrono::milliseconds timeout, std::chrono::milliseconds every)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (true) {
@@ -179,7 +193,7 @@ Capture XSession::captureUntil(XWindow window, const std::function<bool(const Ca
         if (done(shot) || std::chrono::steady_clock::now() >= end) {
             return shot;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::this_thread::sleep_for(every);
     }
 }
 

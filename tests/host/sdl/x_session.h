@@ -47,11 +47,14 @@ public:
     const std::string& displayName() const { return displayName_; }
 
     // The mapped top-level window with this title, waiting up to `timeout` for it; 0 if none.
-    XWindow findWindow(const std::string& title, std::chrono::milliseconds timeout);
+    XWindow findWindow(const std::string& title, std::chrono::milliseconds timeout,
+                       std::chrono::milliseconds every = std::chrono::milliseconds(20));
     Capture capture(XWindow window);
-    // Captures until `done` holds for a capture or `timeout` passes; returns the last capture.
+    // Captures `every` so often until `done` holds for a capture or `timeout` passes; returns
+    // the last capture.
     Capture captureUntil(XWindow window, const std::function<bool(const Capture&)>& done,
-                         std::chrono::milliseconds timeout);
+                         std::chrono::milliseconds timeout,
+                         std::chrono::milliseconds every = std::chrono::milliseconds(30));
 
     void pointTo(XWindow window, int x, int y);
     void movePointerBy(int dx, int dy);
