@@ -27,6 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::runTangleroo;
 using testing::XSession;
+using testing::XWindow;
 namespace fs = std::filesystem;
 
 // The program in the window with `args`, in `directory`, on `display`.
@@ -69,6 +70,25 @@ int waitForExit(pid_t child, std::chrono::seconds timeout)
     return -1;
 }
 
+// Escape ends the game, which then waits for a key with its picture standing still. On a
+// loaded machine the program may be seconds behind, so rather than a fixed pause the test
+// waits until the picture has not changed for two seconds (longer than any of the game's own
+// still moments, a death's tune included), or half a minute has passed.
+void waitUntilStill(XSession& x, XWindow window)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    std::vector<uint8_t> last = x.capture(window).rgb;
+    auto stillSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < giveUp && std::chrono::steady_clock::now() - stillSince < 2s) {
+        std::this_thread::sleep_for(250ms);
+        std::vector<uint8_t> now = x.capture(window).rgb;
+        if (now != last) {
+            last = std::move(now);
+            stillSince = std::chrono::steady_clock::now();
+        }
+    }
+}
+
 std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -106,7 +126,7 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
     std::this_thread::sleep_for(10s);
     x.tap("F12", {"Control_L"});
     x.tap("Escape");
-    std::this_thread::sleep_for(1s);
+    waitUntilStill(x, window);
     x.requestClose(window);
     ASSERT_EQ(waitForExit(child, 20s), 0) << readFile(directory / "err.txt");
     EXPECT_THAT(readFile(directory / "err.txt"), ::testing::HasSubstr("recording to tangleroo-0001.demo"));
