@@ -76,34 +76,41 @@ void composeHardwareCursor(const Machine& machine, Picture& picture)
 
 uint8_t dacTo8Bit(uint8_t sixBit) { return static_cast<uint8_t>((sixBit * 255 + 31) / 63); }
 
-Picture visiblePicture(const Machine& machine)
+void visiblePicture(const Machine& machine, Picture& picture)
 {
     const Video& video = machine.video();
-    Picture picture;
     if (!video.isTextMode()) {
         picture.width = kScreenWidth;
         picture.height = kScreenHeight;
         picture.pixels.assign(video.vga(), video.vga() + kVgaBytes);
-        picture.palette.reserve(256);
-        for (const Rgb6& c : video.dac()) {
-            picture.palette.push_back(Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)});
-        }
-        return picture;
+        const auto& dac = video.dac();
+        picture.palette.resize(dac.size());
+        std::transform(dac.begin(), dac.end(), picture.palette.begin(), [](const Rgb6& c) {
+            return Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)};
+        });
+        return;
     }
     const TextGeometry grid = video.textGeometry();
     picture.width = grid.columns * kCellPixels;
     picture.height = grid.rows * kCellPixels;
     picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
-    for (int i = 0; i < 16; ++i) {
-        const Rgb6& c = kDefaultVgaPalette[i];
-        picture.palette.push_back(Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)});
-    }
+    picture.palette.resize(16);
+    std::transform(kDefaultVgaPalette.begin(), kDefaultVgaPalette.begin() + 16, picture.palette.begin(),
+                   [](const Rgb6& c) {
+                       return Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)};
+                   });
     const bool showBlinking = blinkOn(machine.nowUs(), kRefreshesPerCharacterBlink);
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.columns; ++column) {
             drawCell(picture, column, row, video.cell(column, row), showBlinking);
         }
     }
+}
+
+Picture visiblePicture(const Machine& machine)
+{
+    Picture picture;
+    visiblePicture(machine, picture);
     return picture;
 }
 
@@ -114,11 +121,17 @@ HardwareCursor hardwareCursor(const Machine& machine)
                           machine.video().isTextMode() && blinkOn(machine.nowUs(), kRefreshesPerCursorBlink)};
 }
 
-Picture presentedPicture(const Machine& machine)
+void presentedPicture(const Machine& machine, Picture& picture)
 {
-    Picture picture = visiblePicture(machine);
+    visiblePicture(machine, picture);
     composeMouseCursor(machine, picture);
     composeHardwareCursor(machine, picture);
+}
+
+Picture presentedPicture(const Machine& machine)
+{
+    Picture picture;
+    presentedPicture(machine, picture);
     return picture;
 }
 

@@ -37,6 +37,9 @@ struct Picture {
 uint8_t dacTo8Bit(uint8_t sixBit);
 
 Picture visiblePicture(const Machine& machine);
+// The same into `picture`, whose buffers are kept when they are large enough: what a host
+// does at each present, so that presenting allocates nothing.
+void visiblePicture(const Machine& machine, Picture& picture);
 
 // The text modes' hardware cursor now: in the console's cell (from 0, 0 at the top left),
 // shown for 8 refreshes and hidden for 8 at the VGA's 70 Hz by PC time, twice as fast as
@@ -53,6 +56,7 @@ HardwareCursor hardwareCursor(const Machine& machine);
 // over the mouse's inverted cell they take the inverted one; they are drawn whether the
 // character's own blink shows it or not.
 Picture presentedPicture(const Machine& machine);
+void presentedPicture(const Machine& machine, Picture& picture);
 
 // Draws the mouse driver's cursor over `picture` (taken from the same machine) when the
 // driver shows it: in mode 13h each pixel of the arrow's 16 x 16 box becomes

@@ -179,7 +179,11 @@ bool SdlHost::handleReplay(const SDL_Event& event, pc::Machine& machine)
 
 uint64_t SdlHost::presentPeriodUs() const { return 1000000 / static_cast<uint64_t>(refreshHz_); }
 
-void SdlHost::present(const pc::Machine& machine) { window_->present(pc::presentedPicture(machine)); }
+void SdlHost::present(const pc::Machine& machine)
+{
+    pc::presentedPicture(machine, presented_);
+    window_->present(presented_);
+}
 
 bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {

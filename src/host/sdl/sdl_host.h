@@ -31,6 +31,7 @@
 #include "pc/host_port.h"
 #include "pc/journal_player.h"
 #include "pc/recorder.h"
+#include "pc/screen_picture.h"
 
 namespace host::sdl {
 
@@ -84,6 +85,7 @@ private:
     Options options_;
     std::ostream& log_;
     std::unique_ptr<Window> window_;
+    pc::Picture presented_;  // kept, so that a present allocates nothing
     RealTime realTime_;
     std::unique_ptr<AudioOutput> audio_;
     KeyInput keys_;

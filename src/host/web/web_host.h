@@ -14,6 +14,7 @@
 #include "host/web/page_pointer.h"
 #include "host/web/rgba_frame.h"
 #include "pc/host_port.h"
+#include "pc/screen_picture.h"
 
 namespace host::web {
 
@@ -46,6 +47,7 @@ private:
     PageClock clock_;
     PageKeyboard keys_;
     PagePointer pointer_;
+    pc::Picture presented_;  // kept, so that a present allocates nothing
     RgbaFrame frame_;
     int64_t epochSeconds_ = 0;
     bool started_ = false;
