@@ -1,6 +1,8 @@
 // The page's costs in headless Chromium: the download (every file gzipped), the time from
 // navigation to the title picture, the frames a second in play, and the browser's processor
-// time (all its processes) at an idle menu and in play.
+// time (all its processes) at an idle menu and in play. Beside the last, what this browser
+// spends on the least a page like ours can do: a canvas of the picture's size, shown as large,
+// of which a 16 x 16 square changes at every one of 60 frames a second.
 //
 //   node bench/web_page.js build/web build/web-tests/node_modules
 'use strict';
@@ -17,6 +19,21 @@ if (!site || !modules) {
 }
 const kFramesPerPcSecond = (5 * 1193182) / 65536;
 const kMeasureMs = 10000;
+
+const kLeastPage = `<!doctype html><title>least</title>
+<style>html, body { margin: 0; background: #000; } canvas { image-rendering: pixelated; width: 960px; height: 720px; }</style>
+<canvas width="320" height="200"></canvas>
+<script>
+const context = document.querySelector('canvas').getContext('2d', { alpha: false });
+const square = context.createImageData(16, 16);
+let frame = 0;
+(function draw() {
+  square.data.fill(frame & 1 ? 255 : 0);
+  context.putImageData(square, (frame * 3) % 304, 92);
+  frame++;
+  requestAnimationFrame(draw);
+})();
+</script>`;
 
 function downloadKilobytes() {
   let total = 0;
@@ -43,7 +60,7 @@ async function main() {
   const download = downloadKilobytes();
 
   const session = await browser.launch(chromium, executable);
-  const served = await browser.serve(site);
+  const served = await browser.serve(site, [], { least: kLeastPage });
   try {
     const page = await session.context.newPage();
     const titles = [];
@@ -76,11 +93,16 @@ async function main() {
     const [realEnd, pcEnd] = await page.evaluate(() => [performance.now(), Module.page.pcTimeMs()]);
     const framesPerSecond = (kFramesPerPcSecond * (pcEnd - pcStart)) / (realEnd - realStart);
 
+    await page.goto(served.url + 'least');
+    await page.waitForTimeout(1500);
+    const least = await cpuShare(session, () => page.waitForTimeout(kMeasureMs));
+
     const row = (name, value, goal) => console.log(`${name.padEnd(40)} ${value.padStart(10)}   goal ${goal}`);
     row('download, gzipped, all files', `${download.toFixed(1)} KB`, '<= 150 KB');
     row('navigation to title picture (median of 5)', `${titles[2].toFixed(0)} ms`, `<= 150 ms  (all: ${titles.map((t) => t.toFixed(0)).join(' ')})`);
     row('frames a second in play', framesPerSecond.toFixed(1), '91 +- 2%');
     row('browser CPU in play', `${(100 * play).toFixed(1)} %`, '<= 8% of one core');
+    row('  the least a page can do (16 x 16 at 60 Hz)', `${(100 * least).toFixed(1)} %`, '(what this browser spends at the least)');
     row('browser CPU at an idle menu', `${(100 * idle).toFixed(1)} %`, '<= 1% of one core');
   } finally {
     served.close();

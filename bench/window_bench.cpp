@@ -2,7 +2,9 @@
 // - start-up: from starting the program to the title menu's picture in its window;
 // - pacing: a minute of a game (invincible, so one life lasts it) steered by real X input
 //   (xdotool), its frames counted against the ticks of the PC's clock and against real time,
-//   and the process's processor time over that minute.
+//   and the process's processor time over that minute;
+// - sound: half a minute of such a game with its sound through a PulseAudio of the
+//   benchmark's own (skipped without the pulseaudio program).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "host/sdl/x_session.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
+#include "pulse_server.h"
 #include "shell/frame.h"
 #include "shell/program.h"
 #include "world/world_state.h"
@@ -105,56 +109,11 @@ void BM_StartToTitlePicture(benchmark::State& state)
 }
 BENCHMARK(BM_StartToTitlePicture)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The sound path as the game drives it: through SDL's disk driver (which takes every buffer
-// as a device would, paced by its own sleeps), frames of 1/60 s whose speaker changes are
-// queued as each frame's sleep ends, as the window host's are. Reports how long from a
-// change's PC time to the hand-over of the sample that carries it, the changes that came
-// too late for their sample and the callbacks that found the device dry. Run it beside a
-// load (taskset -c 0,1 with a busy process on the same cores) to see it hold.
-void BM_SoundLatency(benchmark::State& state)
-{
-    const fs::path directory = freshDirectoryWithThePicture();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (directory / "sound.raw").c_str(), 1);
-    constexpr uint64_t kFrameUs = 16667;
-    constexpr uint64_t kPlayUs = 20000000;
-    for (auto _ : state) {
-        host::sdl::RealTime realTime;
-        realTime.start(host::sdl::RealTime::steadyNs());
-        auto audio = host::sdl::AudioOutput::open(realTime, std::cerr);
-        if (!audio) {
-            state.SkipWithError("no disk audio");
-            break;
-        }
-        bool on = false;
-        for (uint64_t frameUs = 0; frameUs < kPlayUs; frameUs += kFrameUs) {
-            realTime.waitFor(frameUs);
-            // A note a frame and a click in its middle, as the game's sounds go.
-            for (const uint64_t atUs : {frameUs + 500, frameUs + 6000, frameUs + 9000, frameUs + 14000}) {
-                on = !on;
-                audio->speakerChanged(atUs, pc::SpeakerState{on, 0, static_cast<uint32_t>(1193 + frameUs % 997)});
-            }
-        }
-        audio->close();
-        const auto figures = audio->figures();
-        state.counters["changes"] = static_cast<double>(figures.changes);
-        state.counters["mean_latency_ms"] = figures.meanLatencyUs / 1000.0;
-        state.counters["most_latency_ms"] = figures.mostLatencyUs / 1000.0;
-        state.counters["late_changes"] = static_cast<double>(figures.lateChanges);
-        state.counters["underruns"] = static_cast<double>(figures.underruns);
-    }
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    fs::remove_all(directory);
-}
-BENCHMARK(BM_SoundLatency)->Iterations(1)->Unit(benchmark::kSecond);
-
 // The window host, watched at every service point: the frames of the game and how PC time
 // keeps up with real time, for each life.
 class WatchingHost final : public pc::Host {
 public:
-    // Ends the program this long after the first life began.
-    static constexpr auto kPlay = 60s;
+    // Ends the program `play` after the first life began.
     // The game measures the machine anew at every life start and runs its first tick
     // without any busy wait; the pacing is also looked at from the end of the second tick on.
     static constexpr uint64_t kSettleUs = 2 * 54926;
@@ -166,13 +125,13 @@ public:
     };
     using Life = std::vector<Sample>;
 
-    explicit WatchingHost(pc::Host& inner) : inner_(inner) {}
+    WatchingHost(pc::Host& inner, Clock::duration play) : inner_(inner), play_(play) {}
 
     int64_t calendarEpochSeconds() const override { return inner_.calendarEpochSeconds(); }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override
     {
         watch(nowUs);
-        if (!lives_.empty() && Clock::now() - lives_.front().front().real > kPlay) {
+        if (!lives_.empty() && Clock::now() - lives_.front().front().real > play_) {
             throw pc::ProgramExit{0};
         }
         return inner_.sync(machine, nowUs);
@@ -203,6 +162,7 @@ private:
     }
 
     pc::Host& inner_;
+    Clock::duration play_;
     std::vector<Life> lives_;
     bool wasPlaying_ = false;
 };
@@ -252,7 +212,7 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state)
             state.SkipWithError("no window");
             break;
         }
-        WatchingHost watching(*window);
+        WatchingHost watching(*window, 60s);
         // As the options screen's Invincible: Yes, so that one life lasts the whole minute.
         tangleroo::settings.invincible = 0;
         const pid_t player = startPlayer(x.displayName());
@@ -315,5 +275,69 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state)
     fs::remove_all(directory);
 }
 BENCHMARK(BM_PacingInAMinuteOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The sound path as the game drives it: a game played as in the pacing benchmark above,
+// with its sound on, through a PulseAudio null sink of the benchmark's own (a device that
+// takes samples at the pace of real time, as a desktop's does). Reports how late after its
+// PC time was due the game's thread queued each speaker change (the lag that the safety
+// delay must cover), the changes that still came too late for their own sample, the
+// callbacks that found the device dry, and the time from a change to its sound: to the
+// hand-over of its sample, plus the buffer that the device plays before that one; and the
+// times the sound server found the program's stream dry. Run it
+// beside a load (taskset -c 0,1 with busy processes on the same cores) to see it hold.
+void BM_SoundInPlay(benchmark::State& state)
+{
+    tangleroo::testing::XSession x;
+    std::unique_ptr<tangleroo::bench::PulseServer> sound;
+    try {
+        sound = std::make_unique<tangleroo::bench::PulseServer>();
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    const fs::path directory = freshDirectoryWithThePicture();
+    const auto previous = fs::current_path();
+    fs::current_path(directory);
+    setenv("DISPLAY", x.displayName().c_str(), 1);
+    host::sdl::Options options;
+    options.scale = 4;
+    for (auto _ : state) {
+        auto window = host::sdl::SdlHost::open(options, std::cerr);
+        if (!window) {
+            state.SkipWithError("no window");
+            break;
+        }
+        WatchingHost watching(*window, 30s);
+        tangleroo::settings.invincible = 0;
+        const pid_t player = startPlayer(x.displayName());
+        pc::Machine machine(watching);
+        machine.run(tangleroo::gameMain);
+        kill(-player, SIGTERM);
+        kill(player, SIGTERM);
+        int status = 0;
+        waitpid(player, &status, 0);
+        host::sdl::AudioOutput* audio = window->audio();
+        if (audio == nullptr) {
+            state.SkipWithError("the sound device did not open");
+            break;
+        }
+        audio->close();
+        const auto figures = audio->figures();
+        using Output = host::sdl::AudioOutput;
+        constexpr double kBufferMs = 1000.0 * Output::kBufferSamples / Output::kSampleRateHz;
+        state.counters["changes"] = static_cast<double>(figures.changes);
+        state.counters["queue_lag_99%_ms"] = figures.queueLagUsAt(0.99) / 1000.0;
+        state.counters["queue_lag_99.9%_ms"] = figures.queueLagUsAt(0.999) / 1000.0;
+        state.counters["queue_lag_most_ms"] = figures.mostQueueLagUs / 1000.0;
+        state.counters["late_changes"] = static_cast<double>(figures.lateChanges);
+        state.counters["dry_callbacks"] = static_cast<double>(figures.underruns);
+        state.counters["device_underruns"] = sound->underruns();
+        state.counters["to_sound_mean_ms"] = figures.meanLatencyUs / 1000.0 + kBufferMs;
+        state.counters["to_sound_most_ms"] = figures.mostLatencyUs / 1000.0 + kBufferMs;
+    }
+    fs::current_path(previous);
+    fs::remove_all(directory);
+}
+BENCHMARK(BM_SoundInPlay)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace host::sdl {
@@ -92,12 +93,32 @@ AudioOutput::Figures AudioOutput::figures() const
     figures.mostLatencyUs = mostLatencyUs_;
     figures.lateChanges = playback_.lateChanges();
     figures.underruns = underruns_;
+    figures.queued = queued_;
+    figures.mostQueueLagUs = mostQueueLagUs_;
+    figures.queueLags = queueLags_;
     return figures;
+}
+
+double AudioOutput::Figures::queueLagUsAt(double share) const
+{
+    const auto wanted = static_cast<uint64_t>(std::ceil(share * static_cast<double>(queued)));
+    uint64_t count = 0;
+    for (int bin = 0; bin < kLagBins; ++bin) {
+        count += queueLags[static_cast<size_t>(bin)];
+        if (count >= wanted) return bin == kLagBins - 1 ? mostQueueLagUs : bin * kLagBinUs;
+    }
+    return mostQueueLagUs;
 }
 
 void AudioOutput::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
     queue_.push(SpeakerEvent{timeUs, state.divisor, state.on});
+    const double lagUs =
+        static_cast<double>(RealTime::steadyNs() - realTime_.anchorNs()) / 1000.0 - static_cast<double>(timeUs);
+    ++queued_;
+    mostQueueLagUs_ = std::max(mostQueueLagUs_, lagUs);
+    const double bin = std::ceil(lagUs / kLagBinUs);
+    queueLags_[static_cast<size_t>(std::clamp(bin, 0.0, double{kLagBins - 1}))] += 1;
 }
 
 void AudioOutput::callback(void* self, Uint8* stream, int length)
@@ -108,9 +129,11 @@ void AudioOutput::callback(void* self, Uint8* stream, int length)
     auto* samples = reinterpret_cast<float*>(stream);
     const int count = length / static_cast<int>(sizeof(float));
     // The device holds one buffer while the next is rendered: a callback later than two
-    // buffers after the one before found it empty.
+    // buffers after the one before found it empty. Not so the gap after the first, which is
+    // the device's start (it may take its first buffer well before it begins to play).
     constexpr int64_t kDryNs = 2 * int64_t{1000000000} * kBufferSamples / kSampleRateHz;
-    if (output.lastCallbackNs_ != 0 && nowNs - output.lastCallbackNs_ > kDryNs) ++output.underruns_;
+    if (output.callbacks_ > 1 && nowNs - output.lastCallbackNs_ > kDryNs) ++output.underruns_;
+    ++output.callbacks_;
     output.lastCallbackNs_ = nowNs;
     output.playback_.render(samples, count, nowUs - kDelayUs);
     const double firstSampleUs = output.playback_.cursorUs() - count * 1e6 / kSampleRateHz;

@@ -1,16 +1,21 @@
-// The PC speaker on the desktop's audio device: 48 kHz mono, buffers of about 10 ms, fed by
-// the audio callback (the only thread besides the game's) from the queue of speaker changes.
+// The PC speaker on the desktop's audio device: 48 kHz mono, buffers of 256 samples
+// (5.3 ms), fed by the audio callback (the only thread besides the game's) from the queue of
+// speaker changes.
 //
 // A change at PC time t is handed to the device for real time anchor + t + kDelayUs, and
-// heard after the device's own buffering. The game queues each frame's changes as soon as
-// its sleep to the frame's start ends, so a change is late only by how late that wake-up,
-// the present before it and the game's own work were; the delay covers that and the buffer
-// being rendered. With one buffer in the device that is about 23 ms from a change to its
-// sound.
+// heard after the device's own buffering (about one buffer). A callback renders a whole
+// buffer, so the changes for up to kDelayUs less a buffer before it must be queued by then:
+// the game's thread queues them when it wakes at each host deadline, late only by how late
+// that wake-up, the present and the game's own work were. Measured in play, that is under
+// 0.5 ms for 99% of the changes on a quiet machine and under 3.5 ms on a heavily loaded
+// two-core one, where about one change in a hundred still comes too late and sounds at once,
+// up to a few milliseconds after its time. A smaller buffer than this one runs the desktop's
+// sound server dry now and then. From a change to its sound: about 12 ms.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <ostream>
@@ -25,18 +30,28 @@ namespace host::sdl {
 class AudioOutput {
 public:
     static constexpr int kSampleRateHz = 48000;
-    static constexpr int kBufferSamples = 512;
-    static constexpr double kDelayUs = 12000.0;
+    static constexpr int kBufferSamples = 256;
+    // A buffer and 1.2 ms, more than the game thread lags by on a machine not overloaded.
+    static constexpr double kDelayUs = 6500.0;
 
-    // What the callback saw, for the benchmarks: the changes it played, how long from their
+    // For the benchmarks. What the callback saw: the changes it played, how long from their
     // PC time to the hand-over of their samples, the changes that came too late for their
-    // own sample, and the callbacks that came after the device had run dry.
+    // own sample, and the callbacks that came after the device had run dry. And what the
+    // game's thread did: how long after its PC time was due each change was queued (the lag
+    // that the safety delay must cover), as quantiles of a histogram of kLagBinUs bins.
+    static constexpr double kLagBinUs = 250.0;
+    static constexpr int kLagBins = 160;
     struct Figures {
         uint64_t changes = 0;
         double meanLatencyUs = 0.0;
         double mostLatencyUs = 0.0;
         uint64_t lateChanges = 0;
         uint64_t underruns = 0;
+        uint64_t queued = 0;
+        double mostQueueLagUs = 0.0;
+        // The lag that this share of the queued changes did not exceed (the upper edge of its bin).
+        double queueLagUsAt(double share) const;
+        std::array<uint64_t, kLagBins> queueLags{};  // bin 0: on time or early
     };
 
     // Opens the default device; without one, says so on `log` and returns null, and the
@@ -64,8 +79,13 @@ private:
     SpeakerPlayback playback_;
     SDL_AudioDeviceID device_ = 0;
     std::atomic<float> gain_{1.0f};
+    // The game thread's own.
+    uint64_t queued_ = 0;
+    double mostQueueLagUs_ = 0.0;
+    std::array<uint64_t, kLagBins> queueLags_{};
     // The callback's own; figures() reads them once the device is closed.
     int64_t lastCallbackNs_ = 0;
+    uint64_t callbacks_ = 0;
     uint64_t changes_ = 0;
     double sumLatencyUs_ = 0.0;
     double mostLatencyUs_ = 0.0;

@@ -60,6 +60,9 @@ public:
     uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
+    // The sound device once it is open (for the benchmarks' figures), else null.
+    AudioOutput* audio() const { return audio_.get(); }
+
 private:
     SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember,
             int64_t openedAtNs);

@@ -27,8 +27,15 @@ void SpeakerPlayback::render(float* out, int count, double targetUs)
         started_ = true;
         cursorUs_ = targetUs;
     }
-    driftUs_ += kDriftSmoothing * ((targetUs - cursorUs_) - driftUs_);
+    const double distanceUs = targetUs - cursorUs_;
+    driftUs_ += kDriftSmoothing * (distanceUs - driftUs_);
     if (std::abs(driftUs_) > kMaxDriftUs) {
+        // To the asked time itself: the smoothed drift trails a jump this large.
+        cursorUs_ = targetUs;
+        driftUs_ = 0.0;
+    } else if (std::abs(driftUs_) > kMaxSteadyDriftUs && std::abs(distanceUs - driftUs_) < kMaxSteadyDriftUs) {
+        // A small distance that lasts (the smoothed drift has caught up with it): left over
+        // from the callback that the cursor was last set at, or a clock's drift.
         cursorUs_ += driftUs_;
         driftUs_ = 0.0;
     }

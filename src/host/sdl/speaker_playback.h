@@ -4,8 +4,10 @@
 // The callback asks for samples that should be heard for a given PC time (real time less a
 // small safety delay, so the changes for that moment are already queued). The playback keeps
 // its own PC-time cursor, which advances by exactly one sample's worth per sample; it is
-// moved to the asked time only when the two have drifted apart for real (a stall, a clock
-// drift, a rebase of real time), never to follow the jitter of the callback's timing.
+// moved only when the two have drifted apart for real, never to follow the jitter of the
+// callback's timing: to the asked time after a jump (a stall, a rebase of real time), and by
+// the smoothed distance when a small one lasts (a device's first callback early or late, a
+// clock drift), since every millisecond of it is latency or eats into the safety delay.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +19,10 @@ namespace host::sdl {
 
 class SpeakerPlayback {
 public:
-    // Drift beyond this is corrected by a jump of the cursor.
+    // Smoothed drift beyond this moves the cursor to the asked time.
     static constexpr double kMaxDriftUs = 15000.0;
+    // Smoothed drift beyond this moves the cursor by the drift.
+    static constexpr double kMaxSteadyDriftUs = 1000.0;
 
     SpeakerPlayback(int sampleRateHz, SpeakerQueue& queue);
 

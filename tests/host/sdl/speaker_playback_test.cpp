@@ -92,22 +92,39 @@ TEST(SpeakerPlayback, AChangeThatArrivesLateSoundsAtOnce)
     EXPECT_NEAR(static_cast<double>(span.first), kBuffer * 5 + 24, 2.0);
 }
 
-TEST(SpeakerPlayback, FollowsTheAskedTimeAfterAStall)
+TEST(SpeakerPlayback, SettlesOnTheAskedTimeWhateverTheDistance)
 {
-    // The asked time jumps 200 ms ahead (a rebase of real time after a stall): the cursor
-    // follows within a few buffers, and a tone queued for the new time is heard near it.
+    // After ten steady buffers the asked times move ahead: by 200 ms (a rebase of real time
+    // after a stall), or by 3 ms (the device's first callback came early). Within some tens
+    // of buffers the cursor is on the asked time again, none of the distance kept as latency.
+    for (const double jumpUs : {200000.0, 3000.0, -3000.0}) {
+        SpeakerQueue queue;
+        SpeakerPlayback playback(kRate, queue);
+        std::vector<float> out(kBuffer);
+        for (int b = 0; b < 10; ++b) {
+            playback.render(out.data(), kBuffer, b * kBuffer * kUsPerSample);
+        }
+        double asked = 10 * kBuffer * kUsPerSample + jumpUs;
+        for (int b = 0; b < 60; ++b) {
+            playback.render(out.data(), kBuffer, asked);
+            asked += kBuffer * kUsPerSample;
+        }
+        EXPECT_NEAR(playback.cursorUs(), asked, SpeakerPlayback::kMaxSteadyDriftUs) << jumpUs;
+    }
+}
+
+TEST(SpeakerPlayback, TheJitterOfCallbacksDoesNotMoveTheCursor)
+{
+    // Callbacks up to 1.5 ms early or late around their steady times: the cursor keeps to
+    // exactly one sample's worth of PC time a sample.
     SpeakerQueue queue;
     SpeakerPlayback playback(kRate, queue);
     std::vector<float> out(kBuffer);
-    for (int b = 0; b < 10; ++b) {
-        playback.render(out.data(), kBuffer, b * kBuffer * kUsPerSample);
+    constexpr double kJitterUs[] = {0.0, 1500.0, -1500.0, 700.0, -300.0, 1200.0, -1000.0};
+    for (int b = 0; b < 700; ++b) {
+        playback.render(out.data(), kBuffer, b * kBuffer * kUsPerSample + kJitterUs[b % 7]);
     }
-    double asked = 10 * kBuffer * kUsPerSample + 200000.0;
-    for (int b = 0; b < 60; ++b) {
-        playback.render(out.data(), kBuffer, asked);
-        asked += kBuffer * kUsPerSample;
-    }
-    EXPECT_NEAR(playback.cursorUs(), asked, SpeakerPlayback::kMaxDriftUs);
+    EXPECT_NEAR(playback.cursorUs(), 700 * kBuffer * kUsPerSample, 1e-6);
 }
 
 TEST(SpeakerPlayback, AFullQueueStillEndsInTheLastState)

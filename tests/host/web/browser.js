@@ -50,13 +50,14 @@ async function launch(chromium, executablePath) {
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
 
 // Serves `directory` on 127.0.0.1, leaving out the files named in `omit`; /blank is an empty
-// page of the same origin.
-function serve(directory, omit = []) {
+// page of the same origin, and each of `pages` (name: HTML) another.
+function serve(directory, omit = [], pages = {}) {
+  const extra = { blank: '<!doctype html><title>blank</title>', ...pages };
   const server = http.createServer((request, response) => {
     const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
-    if (name === 'blank') {
+    if (Object.hasOwn(extra, name)) {
       response.writeHead(200, { 'Content-Type': 'text/html' });
-      response.end('<!doctype html><title>blank</title>');
+      response.end(extra[name]);
       return;
     }
     const file = path.join(directory, name);

@@ -1,0 +1,88 @@
+#include "pulse_server.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace tangleroo::bench {
+
+PulseServer::PulseServer()
+{
+    std::string pattern = (fs::temp_directory_path() / "tangleroo-pulse-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a directory for the sound server");
+    }
+    directory_ = pattern;
+    const fs::path socket = directory_ / "native";
+    server_ = fork();
+    if (server_ == 0) {
+        // The server goes with the benchmark, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        const int log = open((directory_ / "log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(log, STDERR_FILENO);
+        // Its cookie, its runtime files, its settings and its log (where it reports each
+        // time a stream ran dry) stay in the directory.
+        setenv("HOME", directory_.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", directory_.c_str(), 1);
+        const std::string sink = "module-null-sink sink_name=bench rate=48000 channels=1";
+        const std::string protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + socket.string();
+        execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+               "--log-level=debug", "--log-target=stderr", "-L", sink.c_str(), "-L", protocol.c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(socket)) {
+        int status = 0;
+        if (waitpid(server_, &status, WNOHANG) == server_ || std::chrono::steady_clock::now() > end) {
+            kill(server_, SIGKILL);
+            waitpid(server_, &status, 0);
+            server_ = -1;
+            fs::remove_all(directory_);
+            throw std::runtime_error(
+                "cannot start pulseaudio, which the sound benchmark needs (apt-get install pulseaudio)");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+}
+
+int PulseServer::underruns() const
+{
+    std::ifstream log(directory_ / "log");
+    int count = 0;
+    for (std::string line; std::getline(log, line);) {
+        count += line.find("Implicit underrun of") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+PulseServer::~PulseServer()
+{
+    unsetenv("PULSE_SERVER");
+    unsetenv("SDL_AUDIODRIVER");
+    if (server_ > 0) {
+        int status = 0;
+        kill(server_, SIGTERM);
+        waitpid(server_, &status, 0);
+    }
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+}
+
+}  // namespace tangleroo::bench

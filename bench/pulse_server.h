@@ -1,0 +1,29 @@
+// A sound server of the benchmark's own: PulseAudio with a null sink, which takes samples at
+// the pace of real time as a desktop's sound device does, on a private socket. While it runs,
+// SDL's pulseaudio driver in this process reaches it (through PULSE_SERVER) and no other.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+
+namespace tangleroo::bench {
+
+class PulseServer {
+public:
+    // Starts PulseAudio; throws std::runtime_error saying what is missing when it cannot.
+    PulseServer();
+    ~PulseServer();
+    PulseServer(const PulseServer&) = delete;
+    PulseServer& operator=(const PulseServer&) = delete;
+
+    // The times a stream ran dry so far, by the server's own account (the first sound of a
+    // stream that starts and stops counts too).
+    int underruns() const;
+
+private:
+    std::filesystem::path directory_;
+    pid_t server_ = -1;
+};
+
+}  // namespace tangleroo::bench
