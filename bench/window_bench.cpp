@@ -130,6 +130,9 @@ public:
     int64_t calendarEpochSeconds() const override { return inner_.calendarEpochSeconds(); }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override
     {
+        // As the options screen's Invincible: Yes, so that one life lasts the whole run; set
+        // here, since the program resets its settings as it starts.
+        tangleroo::settings.invincible = 0;
         watch(nowUs);
         if (!lives_.empty() && Clock::now() - lives_.front().front().real > play_) {
             throw pc::ProgramExit{0};
@@ -213,8 +216,6 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state)
             break;
         }
         WatchingHost watching(*window, 60s);
-        // As the options screen's Invincible: Yes, so that one life lasts the whole minute.
-        tangleroo::settings.invincible = 0;
         const pid_t player = startPlayer(x.displayName());
         const double cpuBefore = processSeconds();
         const auto realBefore = Clock::now();
@@ -283,7 +284,8 @@ BENCHMARK(BM_PacingInAMinuteOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
 // delay must cover), the changes that still came too late for their own sample, the
 // callbacks that found the device dry, and the time from a change to its sound: to the
 // hand-over of its sample, plus the buffer that the device plays before that one; and the
-// times the sound server found the program's stream dry. Run it
+// times the sound server found the program's stream dry; and the program's processor time
+// with its sound on. Run it
 // beside a load (taskset -c 0,1 with busy processes on the same cores) to see it hold.
 void BM_SoundInPlay(benchmark::State& state)
 {
@@ -308,10 +310,13 @@ void BM_SoundInPlay(benchmark::State& state)
             break;
         }
         WatchingHost watching(*window, 30s);
-        tangleroo::settings.invincible = 0;
         const pid_t player = startPlayer(x.displayName());
+        const double cpuBefore = processSeconds();
+        const auto realBefore = Clock::now();
         pc::Machine machine(watching);
         machine.run(tangleroo::gameMain);
+        const double cpu = processSeconds() - cpuBefore;
+        const double real = std::chrono::duration<double>(Clock::now() - realBefore).count();
         kill(-player, SIGTERM);
         kill(player, SIGTERM);
         int status = 0;
@@ -334,6 +339,7 @@ void BM_SoundInPlay(benchmark::State& state)
         state.counters["device_underruns"] = sound->underruns();
         state.counters["to_sound_mean_ms"] = figures.meanLatencyUs / 1000.0 + kBufferMs;
         state.counters["to_sound_most_ms"] = figures.mostLatencyUs / 1000.0 + kBufferMs;
+        state.counters["cpu_%"] = 100.0 * cpu / real;
     }
     fs::current_path(previous);
     fs::remove_all(directory);
