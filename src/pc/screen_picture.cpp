@@ -76,6 +76,10 @@ void composeHardwareCursor(const Machine& machine, Picture& picture)
 
 uint8_t dacTo8Bit(uint8_t sixBit) { return static_cast<uint8_t>((sixBit * 255 + 31) / 63); }
 
+namespace {
+Rgb8 shownColour(const Rgb6& c) { return Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)}; }
+}  // namespace
+
 void visiblePicture(const Machine& machine, Picture& picture)
 {
     const Video& video = machine.video();
@@ -85,9 +89,7 @@ void visiblePicture(const Machine& machine, Picture& picture)
         picture.pixels.assign(video.vga(), video.vga() + kVgaBytes);
         const auto& dac = video.dac();
         picture.palette.resize(dac.size());
-        std::transform(dac.begin(), dac.end(), picture.palette.begin(), [](const Rgb6& c) {
-            return Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)};
-        });
+        std::transform(dac.begin(), dac.end(), picture.palette.begin(), shownColour);
         return;
     }
     const TextGeometry grid = video.textGeometry();
@@ -95,10 +97,7 @@ void visiblePicture(const Machine& machine, Picture& picture)
     picture.height = grid.rows * kCellPixels;
     picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
     picture.palette.resize(16);
-    std::transform(kDefaultVgaPalette.begin(), kDefaultVgaPalette.begin() + 16, picture.palette.begin(),
-                   [](const Rgb6& c) {
-                       return Rgb8{dacTo8Bit(c.r), dacTo8Bit(c.g), dacTo8Bit(c.b)};
-                   });
+    std::transform(kDefaultVgaPalette.begin(), kDefaultVgaPalette.begin() + 16, picture.palette.begin(), shownColour);
     const bool showBlinking = blinkOn(machine.nowUs(), kRefreshesPerCharacterBlink);
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.columns; ++column) {
