@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -41,7 +42,7 @@ PulseServer::PulseServer()
         const std::string sink = "module-null-sink sink_name=bench rate=48000 channels=1";
         const std::string protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + socket.string();
         execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-               "--log-level=debug", "--log-target=stderr", "-L", sink.c_str(), "-L", protocol.c_str(),
+               "--log-level=debug", "--log-target=stderr", "--log-time=1", "-L", sink.c_str(), "-L", protocol.c_str(),
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -58,7 +59,8 @@ PulseServer::PulseServer()
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
+    address_ = "unix:" + socket.string();
+    setenv("PULSE_SERVER", address_.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
 }
 
@@ -70,6 +72,23 @@ int PulseServer::underruns() const
         count += line.find("Implicit underrun of") != std::string::npos ? 1 : 0;
     }
     return count;
+}
+
+double PulseServer::queuedMs() const
+{
+    const std::string command = "PULSE_SERVER=" + address_ + " pactl list sink-inputs 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr) return -1.0;
+    double buffer = -1.0;
+    double sink = -1.0;
+    char line[512];
+    while (std::fgets(line, sizeof line, output) != nullptr) {
+        double usec = 0.0;
+        if (buffer < 0.0 && std::sscanf(line, " Buffer Latency: %lf usec", &usec) == 1) buffer = usec;
+        if (sink < 0.0 && std::sscanf(line, " Sink Latency: %lf usec", &usec) == 1) sink = usec;
+    }
+    pclose(output);
+    return buffer < 0.0 || sink < 0.0 ? -1.0 : (buffer + sink) / 1000.0;
 }
 
 PulseServer::~PulseServer()

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
 
 namespace tangleroo::bench {
 
@@ -20,9 +21,14 @@ public:
     // The times a stream ran dry so far, by the server's own account (the first sound of a
     // stream that starts and stops counts too).
     int underruns() const;
+    // How long the samples queued for the first playing stream will take to be heard, by the
+    // server's own account (its buffer and its sink's latency, through pactl); negative when
+    // no stream plays.
+    double queuedMs() const;
 
 private:
     std::filesystem::path directory_;
+    std::string address_;
     pid_t server_ = -1;
 };
 

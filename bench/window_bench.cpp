@@ -14,12 +14,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/sdl/audio_output.h"
@@ -283,7 +285,8 @@ BENCHMARK(BM_PacingInAMinuteOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
 // PC time was due the game's thread queued each speaker change (the lag that the safety
 // delay must cover), the changes that still came too late for their own sample, the
 // callbacks that found the device dry, and the time from a change to its sound: to the
-// hand-over of its sample, plus the buffer that the device plays before that one; and the
+// hand-over of its sample, and on to when the server plays it (by the server's account of
+// its queue, looked at four times a second; a buffer if pactl cannot tell); and the
 // times the sound server found the program's stream dry; and the program's processor time
 // with its sound on. Run it
 // beside a load (taskset -c 0,1 with busy processes on the same cores) to see it hold.
@@ -311,12 +314,23 @@ void BM_SoundInPlay(benchmark::State& state)
         }
         WatchingHost watching(*window, 30s);
         const pid_t player = startPlayer(x.displayName());
+        // The server's queue, looked at now and then: how long a sample waits in it.
+        std::atomic<bool> playing{true};
+        std::vector<double> queuedMs;
+        std::thread looker([&] {
+            while (playing) {
+                std::this_thread::sleep_for(250ms);
+                if (const double queued = sound->queuedMs(); queued >= 0.0) queuedMs.push_back(queued);
+            }
+        });
         const double cpuBefore = processSeconds();
         const auto realBefore = Clock::now();
         pc::Machine machine(watching);
         machine.run(tangleroo::gameMain);
         const double cpu = processSeconds() - cpuBefore;
         const double real = std::chrono::duration<double>(Clock::now() - realBefore).count();
+        playing = false;
+        looker.join();
         kill(-player, SIGTERM);
         kill(player, SIGTERM);
         int status = 0;
@@ -337,8 +351,16 @@ void BM_SoundInPlay(benchmark::State& state)
         state.counters["late_changes"] = static_cast<double>(figures.lateChanges);
         state.counters["dry_callbacks"] = static_cast<double>(figures.underruns);
         state.counters["device_underruns"] = sound->underruns();
-        state.counters["to_sound_mean_ms"] = figures.meanLatencyUs / 1000.0 + kBufferMs;
-        state.counters["to_sound_most_ms"] = figures.mostLatencyUs / 1000.0 + kBufferMs;
+        // The first sample of a buffer waits in the server for what it held before the buffer
+        // came: its usual fill (the median: the stream's start holds much more) less half a buffer.
+        std::sort(queuedMs.begin(), queuedMs.end());
+        const double queueMs = queuedMs.empty() ? 0.0 : queuedMs[queuedMs.size() / 2];
+        const double aheadMs = queuedMs.empty() ? kBufferMs : queueMs - kBufferMs / 2.0;
+        state.counters["to_hand_over_mean_ms"] = figures.meanLatencyUs / 1000.0;
+        state.counters["to_hand_over_most_ms"] = figures.mostLatencyUs / 1000.0;
+        state.counters["server_queue_median_ms"] = queueMs;
+        state.counters["to_sound_mean_ms"] = figures.meanLatencyUs / 1000.0 + aheadMs;
+        state.counters["to_sound_most_ms"] = figures.mostLatencyUs / 1000.0 + aheadMs;
         state.counters["cpu_%"] = 100.0 * cpu / real;
     }
     fs::current_path(previous);

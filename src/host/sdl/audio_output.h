@@ -1,16 +1,17 @@
-// The PC speaker on the desktop's audio device: 48 kHz mono, buffers of 256 samples
-// (5.3 ms), fed by the audio callback (the only thread besides the game's) from the queue of
+// The PC speaker on the desktop's audio device: 48 kHz mono, buffers of 384 samples
+// (8 ms), fed by the audio callback (the only thread besides the game's) from the queue of
 // speaker changes.
 //
 // A change at PC time t is handed to the device for real time anchor + t + kDelayUs, and
-// heard after the device's own buffering (about one buffer). A callback renders a whole
-// buffer, so the changes for up to kDelayUs less a buffer before it must be queued by then:
-// the game's thread queues them when it wakes at each host deadline, late only by how late
-// that wake-up, the present and the game's own work were. Measured in play, that is under
-// 0.5 ms for 99% of the changes on a quiet machine and under 3.5 ms on a heavily loaded
-// two-core one, where about one change in a hundred still comes too late and sounds at once,
-// up to a few milliseconds after its time. A smaller buffer than this one runs the desktop's
-// sound server dry now and then. From a change to its sound: about 12 ms.
+// heard after what the device holds ahead of it. A callback renders a whole buffer, so the
+// changes for up to kDelayUs less a buffer before it must be queued by then: the game's
+// thread queues them when it wakes at each host deadline, late only by how late that
+// wake-up, the present and the game's own work were. Measured in play, that is under 0.5 ms
+// for 99.9% of the changes on a quiet machine; on a heavily loaded one a change in a hundred
+// still comes too late and sounds at once, a few milliseconds after its time. Through a
+// PulseAudio server about 3 ms are queued ahead of a new buffer, so a change is heard about
+// 12 ms after its time; 256 samples would make it 8 ms, but ran the server dry about once a
+// second on a loaded machine.
 #pragma once
 
 #include <SDL.h>
@@ -30,9 +31,9 @@ namespace host::sdl {
 class AudioOutput {
 public:
     static constexpr int kSampleRateHz = 48000;
-    static constexpr int kBufferSamples = 256;
+    static constexpr int kBufferSamples = 384;
     // A buffer and 1.2 ms, more than the game thread lags by on a machine not overloaded.
-    static constexpr double kDelayUs = 6500.0;
+    static constexpr double kDelayUs = 9200.0;
 
     // For the benchmarks. What the callback saw: the changes it played, how long from their
     // PC time to the hand-over of their samples, the changes that came too late for their
