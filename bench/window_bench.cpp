@@ -201,13 +201,50 @@ pid_t startPlayer(const std::string& display)
     return child;
 }
 
+// Where a benchmark plays a game in the window: an Xvfb of its own, named by DISPLAY, and a
+// fresh directory with the title picture as the current one, until it goes.
+class WindowStage {
+public:
+    WindowStage() : directory_(freshDirectoryWithThePicture()), previous_(fs::current_path())
+    {
+        fs::current_path(directory_);
+        setenv("DISPLAY", x_.displayName().c_str(), 1);
+    }
+    ~WindowStage()
+    {
+        fs::current_path(previous_);
+        fs::remove_all(directory_);
+    }
+    WindowStage(const WindowStage&) = delete;
+    WindowStage& operator=(const WindowStage&) = delete;
+
+    // Runs the game on `host` while the scripted player plays it; returns the share of a
+    // core that the process took over the run.
+    double play(pc::Host& host) const
+    {
+        const pid_t player = startPlayer(x_.displayName());
+        const double cpuBefore = processSeconds();
+        const auto realBefore = Clock::now();
+        pc::Machine machine(host);
+        machine.run(tangleroo::gameMain);
+        const double cpu = processSeconds() - cpuBefore;
+        const double real = std::chrono::duration<double>(Clock::now() - realBefore).count();
+        kill(-player, SIGTERM);
+        kill(player, SIGTERM);
+        int status = 0;
+        waitpid(player, &status, 0);
+        return cpu / real;
+    }
+
+private:
+    tangleroo::testing::XSession x_;
+    fs::path directory_;
+    fs::path previous_;
+};
+
 void BM_PacingInAMinuteOfPlay(benchmark::State& state)
 {
-    tangleroo::testing::XSession x;
-    const fs::path directory = freshDirectoryWithThePicture();
-    const auto previous = fs::current_path();
-    fs::current_path(directory);
-    setenv("DISPLAY", x.displayName().c_str(), 1);
+    const WindowStage stage;
     host::sdl::Options options;
     options.scale = 4;
     options.mute = true;
@@ -218,17 +255,7 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state)
             break;
         }
         WatchingHost watching(*window, 60s);
-        const pid_t player = startPlayer(x.displayName());
-        const double cpuBefore = processSeconds();
-        const auto realBefore = Clock::now();
-        pc::Machine machine(watching);
-        machine.run(tangleroo::gameMain);
-        const double cpu = processSeconds() - cpuBefore;
-        const double real = std::chrono::duration<double>(Clock::now() - realBefore).count();
-        kill(-player, SIGTERM);
-        kill(player, SIGTERM);
-        int status = 0;
-        waitpid(player, &status, 0);
+        const double cpuShare = stage.play(watching);
 
         constexpr double kTicksPerSecond = double{pc::kPitHz} / pc::BiosClock::kTimerCountsPerTick;
         constexpr double kTickUs = 1e6 / kTicksPerSecond;
@@ -272,10 +299,8 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state)
         state.counters["settled_pc_tick_error_%"] = 100.0 * worstSettled;
         state.counters["settled_real_tick_error_%"] = 100.0 * worstSettledReal;
         state.counters["busiest_tick_frames"] = busiestTick;
-        state.counters["cpu_%"] = 100.0 * cpu / real;
+        state.counters["cpu_%"] = 100.0 * cpuShare;
     }
-    fs::current_path(previous);
-    fs::remove_all(directory);
 }
 BENCHMARK(BM_PacingInAMinuteOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -288,11 +313,10 @@ BENCHMARK(BM_PacingInAMinuteOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
 // hand-over of its sample, and on to when the server plays it (by the server's account of
 // its queue, looked at four times a second; a buffer if pactl cannot tell); and the
 // times the sound server found the program's stream dry; and the program's processor time
-// with its sound on. Run it
-// beside a load (taskset -c 0,1 with busy processes on the same cores) to see it hold.
+// with its sound on. Run it beside a load (taskset -c 0,1 with busy processes on the same
+// cores) to see it hold.
 void BM_SoundInPlay(benchmark::State& state)
 {
-    tangleroo::testing::XSession x;
     std::unique_ptr<tangleroo::bench::PulseServer> sound;
     try {
         sound = std::make_unique<tangleroo::bench::PulseServer>();
@@ -300,10 +324,7 @@ void BM_SoundInPlay(benchmark::State& state)
         state.SkipWithError(error.what());
         return;
     }
-    const fs::path directory = freshDirectoryWithThePicture();
-    const auto previous = fs::current_path();
-    fs::current_path(directory);
-    setenv("DISPLAY", x.displayName().c_str(), 1);
+    const WindowStage stage;
     host::sdl::Options options;
     options.scale = 4;
     for (auto _ : state) {
@@ -313,7 +334,6 @@ void BM_SoundInPlay(benchmark::State& state)
             break;
         }
         WatchingHost watching(*window, 30s);
-        const pid_t player = startPlayer(x.displayName());
         // The server's queue, looked at now and then: how long a sample waits in it.
         std::atomic<bool> playing{true};
         std::vector<double> queuedMs;
@@ -323,18 +343,9 @@ void BM_SoundInPlay(benchmark::State& state)
                 if (const double queued = sound->queuedMs(); queued >= 0.0) queuedMs.push_back(queued);
             }
         });
-        const double cpuBefore = processSeconds();
-        const auto realBefore = Clock::now();
-        pc::Machine machine(watching);
-        machine.run(tangleroo::gameMain);
-        const double cpu = processSeconds() - cpuBefore;
-        const double real = std::chrono::duration<double>(Clock::now() - realBefore).count();
+        const double cpuShare = stage.play(watching);
         playing = false;
         looker.join();
-        kill(-player, SIGTERM);
-        kill(player, SIGTERM);
-        int status = 0;
-        waitpid(player, &status, 0);
         host::sdl::AudioOutput* audio = window->audio();
         if (audio == nullptr) {
             state.SkipWithError("the sound device did not open");
@@ -361,10 +372,8 @@ void BM_SoundInPlay(benchmark::State& state)
         state.counters["server_queue_median_ms"] = queueMs;
         state.counters["to_sound_mean_ms"] = figures.meanLatencyUs / 1000.0 + aheadMs;
         state.counters["to_sound_most_ms"] = figures.mostLatencyUs / 1000.0 + aheadMs;
-        state.counters["cpu_%"] = 100.0 * cpu / real;
+        state.counters["cpu_%"] = 100.0 * cpuShare;
     }
-    fs::current_path(previous);
-    fs::remove_all(directory);
 }
 BENCHMARK(BM_SoundInPlay)->Iterations(1)->Unit(benchmark::kSecond);
 
