@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-#include <vector>
 
 #include "pc/recording_format.h"
 
@@ -17,19 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const Recording& recording = *parsed.recording;
-    std::vector<uint8_t> bytes;
-    appendHeader(bytes, recording.header);
-    EntryEncoder encoder;
-    uint8_t entry[kLongestEntryBytes];
-    for (const Entry& e : recording.entries) {
-        const size_t n = encoder.encode(e, entry);
-        bytes.insert(bytes.end(), entry, entry + n);
-    }
-    if (recording.trailer) {
-        const size_t n = encoder.encodeTrailer(*recording.trailer, entry);
-        bytes.insert(bytes.end(), entry, entry + n);
-    }
-    const ParsedRecording again = parseRecording(bytes);
+    const ParsedRecording again = parseRecording(encodeRecording(recording));
     if (!again.recording || again.recording->header != recording.header ||
         again.recording->entries != recording.entries || again.recording->trailer != recording.trailer) {
         std::abort();

@@ -306,4 +306,21 @@ size_t EntryEncoder::encodeTrailer(const Trailer& trailer, uint8_t* out)
     return n;
 }
 
+std::vector<uint8_t> encodeRecording(const Recording& recording)
+{
+    std::vector<uint8_t> bytes;
+    appendHeader(bytes, recording.header);
+    EntryEncoder encoder;
+    uint8_t entry[kLongestEntryBytes];
+    for (const Entry& e : recording.entries) {
+        const size_t n = encoder.encode(e, entry);
+        bytes.insert(bytes.end(), entry, entry + n);
+    }
+    if (recording.trailer) {
+        const size_t n = encoder.encodeTrailer(*recording.trailer, entry);
+        bytes.insert(bytes.end(), entry, entry + n);
+    }
+    return bytes;
+}
+
 }  // namespace pc::recording

@@ -99,4 +99,8 @@ private:
     uint64_t lastUs_ = 0;
 };
 
+// The bytes of a whole recording, which parseRecording takes back as they were (a Recorder
+// writes the same bytes as the run goes).
+std::vector<uint8_t> encodeRecording(const Recording& recording);
+
 }  // namespace pc::recording

@@ -33,30 +33,13 @@ Recording sample()
     return recording;
 }
 
-std::vector<uint8_t> encode(const Recording& recording)
-{
-    std::vector<uint8_t> bytes;
-    appendHeader(bytes, recording.header);
-    EntryEncoder encoder;
-    uint8_t entry[kLongestEntryBytes];
-    for (const Entry& e : recording.entries) {
-        const size_t n = encoder.encode(e, entry);
-        bytes.insert(bytes.end(), entry, entry + n);
-    }
-    if (recording.trailer) {
-        const size_t n = encoder.encodeTrailer(*recording.trailer, entry);
-        bytes.insert(bytes.end(), entry, entry + n);
-    }
-    return bytes;
-}
-
 TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame)
 {
     for (const bool withTrailer : {true, false}) {
         Recording recording = sample();
         if (!withTrailer) recording.trailer.reset();
         recording.header.highScoreFile = withTrailer ? recording.header.highScoreFile : std::nullopt;
-        const ParsedRecording parsed = parseRecording(encode(recording));
+        const ParsedRecording parsed = parseRecording(encodeRecording(recording));
         ASSERT_TRUE(parsed.recording) << parsed.error;
         EXPECT_EQ(parsed.recording->header, recording.header);
         EXPECT_EQ(parsed.recording->entries, recording.entries);
@@ -71,12 +54,12 @@ TEST(RecordingFormat, InputsAtOneMomentTakeAFewBytesEach)
         recording.entries.push_back({Entry::Kind::Input, 16667, 0, {InputEvent::Kind::Motion, 5, -4}});
     std::vector<uint8_t> header;
     appendHeader(header, recording.header);
-    EXPECT_LE(encode(recording).size() - header.size(), 3u * 100 + 2);
+    EXPECT_LE(encodeRecording(recording).size() - header.size(), 3u * 100 + 2);
 }
 
 TEST(RecordingFormat, RefusesWhatIsNotAWholeRecordingOfThisVersion)
 {
-    const std::vector<uint8_t> good = encode(sample());
+    const std::vector<uint8_t> good = encodeRecording(sample());
     std::vector<uint8_t> header;
     appendHeader(header, sample().header);
     const auto with = [&](size_t at, uint8_t value) {
