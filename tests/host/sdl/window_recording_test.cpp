@@ -70,20 +70,23 @@ int waitForExit(pid_t child, std::chrono::seconds timeout)
     return -1;
 }
 
-// Escape ends the game, another the screens after it, and one at the menu ends the program:
-// taps, half a second apart, until the program has ended, so that the recording ends after
-// the game over however far behind its input a loaded machine keeps the program. The exit
-// status, or -1 when it did not end within a minute.
-int escapeUntilTheEnd(XSession& x, pid_t child)
+// Escape ends the game, which then waits for a key with its picture standing still. On a
+// loaded machine the program may be seconds behind, so rather than a fixed pause the test
+// waits until the picture has not changed for two seconds (longer than any of the game's own
+// still moments, a death's tune included), or half a minute has passed.
+void waitUntilStill(XSession& x, XWindow window)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < giveUp) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        x.tap("Escape");
-        std::this_thread::sleep_for(500ms);
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    std::vector<uint8_t> last = x.capture(window).rgb;
+    auto stillSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < giveUp && std::chrono::steady_clock::now() - stillSince < 2s) {
+        std::this_thread::sleep_for(250ms);
+        std::vector<uint8_t> now = x.capture(window).rgb;
+        if (now != last) {
+            last = std::move(now);
+            stillSince = std::chrono::steady_clock::now();
+        }
     }
-    return waitForExit(child, 1s);
 }
 
 std::string readFile(const fs::path& path)
@@ -122,7 +125,10 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
     // Standing still under the millipede and the spider until a shooter is lost.
     std::this_thread::sleep_for(10s);
     x.tap("F12", {"Control_L"});
-    ASSERT_EQ(escapeUntilTheEnd(x, child), 0) << readFile(directory / "err.txt");
+    x.tap("Escape");
+    waitUntilStill(x, window);
+    x.requestClose(window);
+    ASSERT_EQ(waitForExit(child, 20s), 0) << readFile(directory / "err.txt");
     EXPECT_THAT(readFile(directory / "err.txt"), ::testing::HasSubstr("recording to tangleroo-0001.demo"));
 
     for (const char* demo : {"window.demo", "tangleroo-0001.demo"}) {
@@ -130,14 +136,13 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
         EXPECT_EQ(replay.exitStatus, 0) << demo << ": " << replay.stderrText;
     }
 
-    // The replay's state just before the program ended at the menu: the game over, after a
-    // death (the replay ends the program by itself at the recording's end, so a little before).
+    // The replay's state where the window closed: the game over, after a death.
     const std::string bytes = readFile(directory / "window.demo");
     const auto parsed =
         pc::recording::parseRecording(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     ASSERT_TRUE(parsed.recording && parsed.recording->trailer) << parsed.error;
     std::ofstream(directory / "look.script")
-        << "replay window.demo\nwait " << parsed.recording->trailer->finalUs / 1000 - 100 << "\ndump end.json\n";
+        << "replay window.demo\nwait " << parsed.recording->trailer->finalUs / 1000 << "\ndump end.json\n";
     const auto look = runTangleroo({"--headless", "look.script"}, directory);
     ASSERT_EQ(look.exitStatus, 0) << look.stderrText;
     const auto end = nlohmann::json::parse(readFile(directory / "end.json"));
