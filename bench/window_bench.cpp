@@ -27,7 +27,7 @@
 #include "host/sdl/audio_output.h"
 #include "host/sdl/real_time.h"
 #include "host/sdl/sdl_host.h"
-#include "host/sdl/x_session.h"
+#include "support/window/x_session.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "pulse_server.h"

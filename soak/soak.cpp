@@ -30,7 +30,7 @@
 
 #include "creatures/creature_tables.h"
 #include "field/mushroom_field.h"
-#include "host/common/png_file.h"
+#include "host/common/posix/png_file.h"
 
 namespace {
 

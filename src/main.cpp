@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "display/title_picture.h"
-#include "host/common/program_places.h"
-#include "host/common/recording_file.h"
-#include "host/common/settings_file.h"
-#include "host/common/user_directories.h"
+#include "host/common/posix/program_places.h"
+#include "host/common/posix/recording_file.h"
+#include "host/common/posix/settings_file.h"
+#include "host/common/posix/user_directories.h"
 #include "host/headless/command_line.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/command_line.h"

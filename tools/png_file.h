@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/common/png_file.h"
+#include "host/common/posix/png_file.h"
 #include "tools/rgb.h"
 #include "tools/tool_error.h"
 

@@ -1,7 +1,7 @@
 // A colour as a PNG stores it: 8 bits a component.
 #pragma once
 
-#include "host/common/png_file.h"
+#include "host/common/posix/png_file.h"
 
 namespace tangleroo::tools {
 

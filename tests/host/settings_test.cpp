@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/common/settings_file.h"
+#include "host/common/posix/settings_file.h"
 #include "support/temporary_directory.h"
 
 namespace {

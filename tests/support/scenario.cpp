@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/common/png_file.h"
+#include "host/common/posix/png_file.h"
 
 namespace tangleroo::testing {
 

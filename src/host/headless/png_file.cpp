@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/common/png_file.h"
+#include "host/common/posix/png_file.h"
 
 namespace host::headless {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/common/png_file.h"
+#include "host/common/posix/png_file.h"
 
 namespace host::sdl {
 

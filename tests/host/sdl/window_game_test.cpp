@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/sdl/picture_layout.h"
-#include "host/sdl/x_session.h"
+#include "support/window/x_session.h"
 #include "support/scenario.h"
 #include "support/temporary_directory.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "host/sdl/window_run.h"
-#include "host/sdl/x_session.h"
+#include "support/window/x_session.h"
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/program.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/sdl/x_session.h"
+#include "support/window/x_session.h"
 #include "pc/recording_format.h"
 #include "support/scenario.h"
 #include "support/temporary_directory.h"

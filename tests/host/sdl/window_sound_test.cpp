@@ -13,7 +13,7 @@
 #include "host/sdl/sound_analysis.h"
 #include "host/sdl/speaker_synth.h"
 #include "host/sdl/window_run.h"
-#include "host/sdl/x_session.h"
+#include "support/window/x_session.h"
 #include "pc/dos.h"
 
 namespace {

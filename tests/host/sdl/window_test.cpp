@@ -7,11 +7,11 @@
 #include <sstream>
 #include <thread>
 
-#include "host/common/png_file.h"
+#include "host/common/posix/png_file.h"
 #include "host/headless_run.h"
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/window_run.h"
-#include "host/sdl/x_session.h"
+#include "support/window/x_session.h"
 #include "pc/dos.h"
 #include "pc/mouse.h"
 #include "support/scenario.h"

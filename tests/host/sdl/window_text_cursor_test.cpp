@@ -7,7 +7,7 @@
 
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/window_run.h"
-#include "host/sdl/x_session.h"
+#include "support/window/x_session.h"
 #include "pc/font.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_layout.h"

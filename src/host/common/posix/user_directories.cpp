@@ -1,4 +1,4 @@
-#include "host/common/user_directories.h"
+#include "host/common/posix/user_directories.h"
 
 #include <pwd.h>
 #include <unistd.h>

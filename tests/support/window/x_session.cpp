@@ -1,4 +1,4 @@
-#include "host/sdl/x_session.h"
+#include "support/window/x_session.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

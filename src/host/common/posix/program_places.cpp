@@ -1,8 +1,8 @@
-#include "host/common/program_places.h"
+#include "host/common/posix/program_places.h"
 
 #include <system_error>
 
-#include "host/common/user_directories.h"
+#include "host/common/posix/user_directories.h"
 
 namespace host {
 

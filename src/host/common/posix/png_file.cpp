@@ -1,4 +1,4 @@
-#include "host/common/png_file.h"
+#include "host/common/posix/png_file.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "host/common/recording_file.h"
+#include "host/common/posix/recording_file.h"
 
 #include <cerrno>
 #include <cstring>

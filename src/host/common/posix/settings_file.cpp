@@ -1,4 +1,4 @@
-#include "host/common/settings_file.h"
+#include "host/common/posix/settings_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
