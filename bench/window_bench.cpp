@@ -27,12 +27,12 @@
 #include "host/sdl/audio_output.h"
 #include "host/sdl/real_time.h"
 #include "host/sdl/sdl_host.h"
-#include "support/window/x_session.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "pulse_server.h"
 #include "shell/frame.h"
 #include "shell/program.h"
+#include "support/window/x_session.h"
 #include "world/world_state.h"
 
 extern char** environ;

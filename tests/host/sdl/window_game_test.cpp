@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "host/sdl/picture_layout.h"
-#include "support/window/x_session.h"
 #include "support/scenario.h"
 #include "support/temporary_directory.h"
+#include "support/window/x_session.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "host/sdl/window_run.h"
-#include "support/window/x_session.h"
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/program.h"
+#include "support/window/x_session.h"
 #include "world/world_state.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/window/x_session.h"
 #include "pc/recording_format.h"
 #include "support/scenario.h"
 #include "support/temporary_directory.h"
+#include "support/window/x_session.h"
 
 namespace tangleroo {
 namespace {

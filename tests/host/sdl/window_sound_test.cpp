@@ -13,8 +13,8 @@
 #include "host/sdl/sound_analysis.h"
 #include "host/sdl/speaker_synth.h"
 #include "host/sdl/window_run.h"
-#include "support/window/x_session.h"
 #include "pc/dos.h"
+#include "support/window/x_session.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "host/headless_run.h"
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/window_run.h"
-#include "support/window/x_session.h"
 #include "pc/dos.h"
 #include "pc/mouse.h"
 #include "support/scenario.h"
+#include "support/window/x_session.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/window_run.h"
-#include "support/window/x_session.h"
 #include "pc/font.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_layout.h"
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
+#include "support/window/x_session.h"
 #include "world/world_state.h"
 
 namespace {
