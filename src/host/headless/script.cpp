@@ -1,8 +1,10 @@
 #include "host/headless/script.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
+
+#include "host/common/named_keys.h"
+#include "host/common/parse_number.h"
 
 namespace host::headless {
 
@@ -10,43 +12,6 @@ namespace {
 
 constexpr uint64_t kLongestWaitMs = 1000000000000;
 constexpr uint64_t kClickHoldMs = 30;
-
-struct NamedKey {
-    std::string_view name;
-    pc::KeyPress key;
-};
-
-constexpr std::array<NamedKey, 28> kNamedKeys = {{
-    {"esc", {pc::key::kEscape, 0}},
-    // "#" at the start of a word begins a comment, so the key has a name too.
-    {"hash", {'#', 0}},
-    {"enter", {pc::key::kEnter, 0}},
-    {"backspace", {pc::key::kBackspace, 0}},
-    {"tab", {pc::key::kTab, 0}},
-    {"space", {' ', 0}},
-    {"up", {pc::key::kExtended, pc::scan::kUp}},
-    {"down", {pc::key::kExtended, pc::scan::kDown}},
-    {"left", {pc::key::kExtended, pc::scan::kLeft}},
-    {"right", {pc::key::kExtended, pc::scan::kRight}},
-    {"home", {pc::key::kExtended, pc::scan::kHome}},
-    {"end", {pc::key::kExtended, pc::scan::kEnd}},
-    {"pgup", {pc::key::kExtended, pc::scan::kPageUp}},
-    {"pgdn", {pc::key::kExtended, pc::scan::kPageDown}},
-    {"ins", {pc::key::kExtended, pc::scan::kInsert}},
-    {"del", {pc::key::kExtended, pc::scan::kDelete}},
-    {"f1", {pc::key::kExtended, pc::scan::kF1}},
-    {"f2", {pc::key::kExtended, pc::scan::kF1 + 1}},
-    {"f3", {pc::key::kExtended, pc::scan::kF1 + 2}},
-    {"f4", {pc::key::kExtended, pc::scan::kF1 + 3}},
-    {"f5", {pc::key::kExtended, pc::scan::kF1 + 4}},
-    {"f6", {pc::key::kExtended, pc::scan::kF1 + 5}},
-    {"f7", {pc::key::kExtended, pc::scan::kF1 + 6}},
-    {"f8", {pc::key::kExtended, pc::scan::kF1 + 7}},
-    {"f9", {pc::key::kExtended, pc::scan::kF1 + 8}},
-    {"f10", {pc::key::kExtended, pc::scan::kF1 + 9}},
-    {"f11", {pc::key::kExtended, pc::scan::kF11}},
-    {"f12", {pc::key::kExtended, pc::scan::kF12}},
-}};
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -75,14 +40,6 @@ std::vector<std::string_view> words(std::string_view text)
         if (i > start) result.push_back(text.substr(start, i - start));
     }
     return result;
-}
-
-template <typename Number>
-bool number(std::string_view text, Number& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc{} && stop == end;
 }
 
 class LineParser {
@@ -150,7 +107,7 @@ private:
     std::string wait(const std::vector<std::string_view>& w)
     {
         uint64_t ms = 0;
-        if (w.size() != 2 || !number(w[1], ms) || ms > kLongestWaitMs) {
+        if (w.size() != 2 || !parseNumber(w[1], ms) || ms > kLongestWaitMs) {
             return "wait needs one whole number of milliseconds";
         }
         add(Command::Kind::Wait).ms = ms;
@@ -161,7 +118,7 @@ private:
     {
         int x = 0;
         int y = 0;
-        if (w.size() != 3 || !number(w[1], x) || !number(w[2], y)) {
+        if (w.size() != 3 || !parseNumber(w[1], x) || !parseNumber(w[2], y)) {
             return std::string(w[0]) + " needs two whole numbers";
         }
         if (w[0] == "nudge") {
@@ -204,11 +161,9 @@ private:
             add(Command::Kind::Key).key = {static_cast<uint8_t>(k[0]), 0};
             return {};
         }
-        for (const NamedKey& named : kNamedKeys) {
-            if (k == named.name) {
-                add(Command::Kind::Key).key = named.key;
-                return {};
-            }
+        if (const auto named = keyNamedInScript(k)) {
+            add(Command::Kind::Key).key = *named;
+            return {};
         }
         return "unknown key '" + std::string(k) + "'";
     }

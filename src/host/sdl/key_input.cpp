@@ -18,19 +18,10 @@ WindowKey volumeKey(const SDL_Keysym& key)
 
 }  // namespace
 
-void KeyInput::press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t nowUs)
-{
-    machine.pressKey(key);
-    typematic_.press(key, nowUs);
-    heldScancode_ = scancode;
-}
-
 WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {
     if (event.type == SDL_KEYUP) {
-        if (event.key.keysym.scancode == heldScancode_) {
-            releaseAll();
-        }
+        held_.release(event.key.keysym.scancode);
         return WindowKey::None;
     }
     if (event.type == SDL_TEXTINPUT) {
@@ -39,7 +30,7 @@ WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_
         }
         const std::vector<uint8_t> codes = host::codePage437Codes(event.text.text);
         for (const uint8_t code : codes) {
-            press(machine, pc::KeyPress{code, 0}, textScancode_, nowUs);
+            held_.press(machine, pc::KeyPress{code, 0}, textScancode_, nowUs);
         }
         return WindowKey::None;
     }
@@ -68,7 +59,7 @@ WindowKey KeyInput::handle(const SDL_Event& event, pc::Machine& machine, uint64_
         return WindowKey::None;
     }
     if (const auto pcKey = keyPressFor(key)) {
-        press(machine, *pcKey, key.scancode, nowUs);
+        held_.press(machine, *pcKey, key.scancode, nowUs);
     }
     return WindowKey::None;
 }
@@ -83,19 +74,6 @@ WindowKey KeyInput::windowKeyOf(const SDL_Event& event)
     }
     if (key.sym == SDLK_ESCAPE) return WindowKey::EndReplay;
     return volumeKey(key);
-}
-
-void KeyInput::deliverRepeats(pc::Machine& machine, uint64_t nowUs)
-{
-    while (const auto key = typematic_.takeRepeat(nowUs)) {
-        machine.pressKey(*key);
-    }
-}
-
-void KeyInput::releaseAll()
-{
-    typematic_.release();
-    heldScancode_ = SDL_SCANCODE_UNKNOWN;
 }
 
 }  // namespace host::sdl

@@ -7,8 +7,8 @@
 
 #include <optional>
 
+#include "host/common/held_key_repeat.h"
 #include "pc/machine.h"
-#include "pc/typematic.h"
 
 namespace host::sdl {
 
@@ -31,16 +31,13 @@ public:
     // While a recording is watched the PC takes no keys: the window's own keys, and Esc.
     static WindowKey windowKeyOf(const SDL_Event& event);
     // Presses the repeats that are due by `nowUs`.
-    void deliverRepeats(pc::Machine& machine, uint64_t nowUs);
-    std::optional<uint64_t> nextRepeatUs() const { return typematic_.nextRepeatUs(); }
+    void deliverRepeats(pc::Machine& machine, uint64_t nowUs) { held_.deliverRepeats(machine, nowUs); }
+    std::optional<uint64_t> nextRepeatUs() const { return held_.nextRepeatUs(); }
     // The window lost the keyboard: nothing is held any more.
-    void releaseAll();
+    void releaseAll() { held_.releaseAll(); }
 
 private:
-    void press(pc::Machine& machine, pc::KeyPress key, SDL_Scancode scancode, uint64_t nowUs);
-
-    pc::Typematic typematic_;
-    SDL_Scancode heldScancode_ = SDL_SCANCODE_UNKNOWN;
+    HeldKeyRepeat held_;  // by the keys' scancodes
     // The key whose text is still to come, and whether the last press was the desktop's repeat.
     SDL_Scancode textScancode_ = SDL_SCANCODE_UNKNOWN;
     bool lastPressRepeated_ = false;

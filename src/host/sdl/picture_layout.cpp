@@ -25,16 +25,13 @@ int firstWindowScale(int desktopWidth, int desktopHeight)
     return std::max(fits, kMinimumWindowWidth / kBaseWidth);
 }
 
-SourcePixel sourcePixelAt(const Rect& picture, int sourceWidth, int sourceHeight, int x, int y)
+host::PicturePoint picturePointAt(const Rect& picture, int x, int y)
 {
     if (picture.width <= 0 || picture.height <= 0) {
         return {};
     }
-    const auto scale = [](int offset, int extent, int sourceExtent) {
-        const long long scaled = static_cast<long long>(offset) * sourceExtent / extent;
-        return static_cast<int>(std::clamp<long long>(scaled, 0, sourceExtent - 1));
-    };
-    return {scale(x - picture.x, picture.width, sourceWidth), scale(y - picture.y, picture.height, sourceHeight)};
+    return {static_cast<double>(x - picture.x) / picture.width, static_cast<double>(y - picture.y) / picture.height,
+            contains(picture, x, y)};
 }
 
 bool contains(const Rect& rect, int x, int y)

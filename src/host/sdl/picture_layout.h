@@ -3,6 +3,7 @@
 // so each pixel is 1.2 times as tall as it is wide). Also the window's first size.
 #pragma once
 
+#include "host/common/pointer_model.h"
 #include "host/common/settings.h"
 
 namespace host::sdl {
@@ -28,13 +29,8 @@ Rect pictureRect(int windowWidth, int windowHeight);
 // direction, and never less than the minimum window.
 int firstWindowScale(int desktopWidth, int desktopHeight);
 
-// Window pixel (x, y) to the pixel of a `sourceWidth` x `sourceHeight` picture shown in
-// `picture`, clamped to the picture's edge.
-struct SourcePixel {
-    int x = 0;
-    int y = 0;
-};
-SourcePixel sourcePixelAt(const Rect& picture, int sourceWidth, int sourceHeight, int x, int y);
+// Window pixel (x, y) as the fractions of `picture` it lies at.
+host::PicturePoint picturePointAt(const Rect& picture, int x, int y);
 bool contains(const Rect& rect, int x, int y);
 
 }  // namespace host::sdl

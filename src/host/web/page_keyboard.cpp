@@ -10,31 +10,9 @@ PageCommand PageKeyboard::press(pc::Machine& machine, std::string_view key, KeyM
     }
     const PageKey translated = translateKey(key, modifiers);
     if (translated.pcKey) {
-        machine.pressKey(*translated.pcKey);
-        typematic_.press(*translated.pcKey, nowUs);
-        heldKey_ = physicalKey;
+        held_.press(machine, *translated.pcKey, physicalKey, nowUs);
     }
     return translated.command;
-}
-
-void PageKeyboard::release(int physicalKey)
-{
-    if (physicalKey == heldKey_) {
-        releaseAll();
-    }
-}
-
-void PageKeyboard::releaseAll()
-{
-    typematic_.release();
-    heldKey_ = -1;
-}
-
-void PageKeyboard::deliverRepeats(pc::Machine& machine, uint64_t nowUs)
-{
-    while (const auto key = typematic_.takeRepeat(nowUs)) {
-        machine.pressKey(*key);
-    }
 }
 
 }  // namespace host::web

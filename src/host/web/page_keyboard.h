@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "host/common/held_key_repeat.h"
 #include "host/web/page_keys.h"
 #include "pc/machine.h"
-#include "pc/typematic.h"
 
 namespace host::web {
 
@@ -19,17 +19,16 @@ public:
     // KeyboardEvent.code, as a number). Returns a command meant for the page rather than the PC.
     PageCommand press(pc::Machine& machine, std::string_view key, KeyModifiers modifiers, bool browserRepeat,
                       int physicalKey, uint64_t nowUs);
-    void release(int physicalKey);
+    void release(int physicalKey) { held_.release(physicalKey); }
     // The page lost the keyboard: nothing is held any more.
-    void releaseAll();
+    void releaseAll() { held_.releaseAll(); }
 
     // Presses the repeats that are due by `nowUs`.
-    void deliverRepeats(pc::Machine& machine, uint64_t nowUs);
-    std::optional<uint64_t> nextRepeatUs() const { return typematic_.nextRepeatUs(); }
+    void deliverRepeats(pc::Machine& machine, uint64_t nowUs) { held_.deliverRepeats(machine, nowUs); }
+    std::optional<uint64_t> nextRepeatUs() const { return held_.nextRepeatUs(); }
 
 private:
-    pc::Typematic typematic_;
-    int heldKey_ = -1;
+    HeldKeyRepeat held_;
 };
 
 }  // namespace host::web

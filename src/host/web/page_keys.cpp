@@ -1,45 +1,11 @@
 #include "host/web/page_keys.h"
 
-#include <array>
-
+#include "host/common/named_keys.h"
 #include "host/common/text_input.h"
 
 namespace host::web {
 
 namespace {
-
-struct NamedKey {
-    std::string_view name;
-    pc::KeyPress press;
-};
-
-constexpr std::array<NamedKey, 25> kNamedKeys = {{
-    {"Escape", {pc::key::kEscape, 0}},
-    {"Enter", {pc::key::kEnter, 0}},
-    {"Backspace", {pc::key::kBackspace, 0}},
-    {"Tab", {pc::key::kTab, 0}},
-    {"ArrowUp", {pc::key::kExtended, pc::scan::kUp}},
-    {"ArrowDown", {pc::key::kExtended, pc::scan::kDown}},
-    {"ArrowLeft", {pc::key::kExtended, pc::scan::kLeft}},
-    {"ArrowRight", {pc::key::kExtended, pc::scan::kRight}},
-    {"Home", {pc::key::kExtended, pc::scan::kHome}},
-    {"End", {pc::key::kExtended, pc::scan::kEnd}},
-    {"PageUp", {pc::key::kExtended, pc::scan::kPageUp}},
-    {"PageDown", {pc::key::kExtended, pc::scan::kPageDown}},
-    {"Insert", {pc::key::kExtended, pc::scan::kInsert}},
-    {"Delete", {pc::key::kExtended, pc::scan::kDelete}},
-    {"F1", {pc::key::kExtended, pc::scan::kF1}},
-    {"F2", {pc::key::kExtended, pc::scan::kF1 + 1}},
-    {"F3", {pc::key::kExtended, pc::scan::kF1 + 2}},
-    {"F4", {pc::key::kExtended, pc::scan::kF1 + 3}},
-    {"F5", {pc::key::kExtended, pc::scan::kF1 + 4}},
-    {"F6", {pc::key::kExtended, pc::scan::kF1 + 5}},
-    {"F7", {pc::key::kExtended, pc::scan::kF1 + 6}},
-    {"F8", {pc::key::kExtended, pc::scan::kF1 + 7}},
-    {"F9", {pc::key::kExtended, pc::scan::kF1 + 8}},
-    {"F10", {pc::key::kExtended, pc::scan::kF1 + 9}},
-    {"F11", {pc::key::kExtended, pc::scan::kF11}},
-}};
 
 bool isSingleLetter(std::string_view key)
 {
@@ -56,10 +22,8 @@ PageKey translateKey(std::string_view key, KeyModifiers modifiers)
     if (key == "Enter" && modifiers.alt) {
         return {std::nullopt, PageCommand::ToggleFullscreen};
     }
-    for (const NamedKey& named : kNamedKeys) {
-        if (key == named.name) {
-            return {named.press, PageCommand::None};
-        }
+    if (const auto named = keyNamedByBrowser(key)) {
+        return {named, PageCommand::None};
     }
     // AltGr reaches the page as Ctrl+Alt and types a character, which is kept as typed.
     if (modifiers.ctrl && !modifiers.alt && isSingleLetter(key)) {

@@ -10,7 +10,8 @@
 
 namespace host::web {
 
-WebHost::WebHost(const Options& options) : pointer_(options.sensitivity), epochSeconds_(host::localEpochSeconds())
+WebHost::WebHost(const Options& options)
+    : pointer_(options.sensitivity, mouseButtons_, PointerStart::CursorShown), epochSeconds_(host::localEpochSeconds())
 {
     web_apply_options(options.fullscreen ? 1 : 0, options.scale, options.mute ? 1 : 0);
 }
@@ -57,7 +58,7 @@ bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowU
     case PageEvent::PointerMotion: pointer_.motion(machine, event.dx, event.dy, at); return false;
     case PageEvent::ButtonDown:
     case PageEvent::ButtonUp: return pointer_.button(machine, event.value, event.kind == PageEvent::ButtonDown, at);
-    case PageEvent::LockChanged: pointer_.lockChanged(machine, event.value != 0); return false;
+    case PageEvent::LockChanged: pointer_.captureChanged(machine, event.value != 0); return false;
     case PageEvent::FocusLost: keys_.releaseAll(); return false;
     default: return false;
     }

@@ -8,10 +8,11 @@
 // cost nothing; PC time then catches up with the real time that passed.
 #pragma once
 
+#include "host/common/mouse_buttons.h"
+#include "host/common/pointer_model.h"
 #include "host/web/page_clock.h"
 #include "host/web/page_keyboard.h"
 #include "host/web/page_options.h"
-#include "host/web/page_pointer.h"
 #include "host/web/rgba_frame.h"
 #include "pc/host_port.h"
 #include "pc/screen_picture.h"
@@ -46,7 +47,8 @@ private:
 
     PageClock clock_;
     PageKeyboard keys_;
-    PagePointer pointer_;
+    MouseButtons mouseButtons_;
+    PointerModel pointer_;
     pc::Picture presented_;  // kept, so that a present allocates nothing
     RgbaFrame frame_;
     int64_t epochSeconds_ = 0;

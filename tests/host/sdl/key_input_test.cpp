@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/common/named_keys.h"
 #include "host/sdl/key_translation.h"
-#include "pc/dos.h"
 #include "pc/machine.h"
 #include "support/test_host.h"
 
@@ -71,6 +71,15 @@ std::vector<int> drain(pc::Machine& machine)
 
 TEST(KeyTranslation, KeysThatTypeNoTextBecomeTheirDosCodes)
 {
+    // The named keys, by the table's numbers for SDL's keycodes.
+    for (const host::NamedKey& named : host::namedKeys()) {
+        if (named.sdlKey == 0) continue;
+        const auto key = keyPressFor(keysym(named.sdlKey));
+        ASSERT_TRUE(key.has_value()) << SDL_GetKeyName(named.sdlKey);
+        EXPECT_EQ(key->code, named.press.code) << SDL_GetKeyName(named.sdlKey);
+        EXPECT_EQ(key->scan, named.press.scan) << SDL_GetKeyName(named.sdlKey);
+    }
+    // Ctrl+letter, and the keypad's keys with Num Lock off (its Enter always).
     struct Case {
         SDL_Keycode sym;
         Uint16 mod;
@@ -78,14 +87,11 @@ TEST(KeyTranslation, KeysThatTypeNoTextBecomeTheirDosCodes)
         uint8_t scan;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, KMOD_NONE, 27, 0},    {SDLK_RETURN, KMOD_NONE, 13, 0}, {SDLK_KP_ENTER, KMOD_NONE, 13, 0},
-        {SDLK_BACKSPACE, KMOD_NONE, 8, 0},  {SDLK_TAB, KMOD_NONE, 9, 0},     {SDLK_a, KMOD_LCTRL, 1, 0},
-        {SDLK_z, KMOD_RCTRL, 26, 0},        {SDLK_UP, KMOD_NONE, 0, 72},     {SDLK_DOWN, KMOD_NONE, 0, 80},
-        {SDLK_LEFT, KMOD_NONE, 0, 75},      {SDLK_RIGHT, KMOD_NONE, 0, 77},  {SDLK_HOME, KMOD_NONE, 0, 71},
-        {SDLK_END, KMOD_NONE, 0, 79},       {SDLK_PAGEUP, KMOD_NONE, 0, 73}, {SDLK_PAGEDOWN, KMOD_NONE, 0, 81},
-        {SDLK_INSERT, KMOD_NONE, 0, 82},    {SDLK_DELETE, KMOD_NONE, 0, 83}, {SDLK_F1, KMOD_NONE, 0, 59},
-        {SDLK_F10, KMOD_NONE, 0, 68},       {SDLK_F11, KMOD_NONE, 0, 133},   {SDLK_KP_8, KMOD_NONE, 0, 72},
-        {SDLK_KP_PERIOD, KMOD_NONE, 0, 83},
+        {SDLK_a, KMOD_LCTRL, 1, 0},       {SDLK_z, KMOD_RCTRL, 26, 0},        {SDLK_KP_ENTER, KMOD_NONE, 13, 0},
+        {SDLK_KP_ENTER, KMOD_NUM, 13, 0}, {SDLK_KP_8, KMOD_NONE, 0, 72},      {SDLK_KP_2, KMOD_NONE, 0, 80},
+        {SDLK_KP_4, KMOD_NONE, 0, 75},    {SDLK_KP_6, KMOD_NONE, 0, 77},      {SDLK_KP_7, KMOD_NONE, 0, 71},
+        {SDLK_KP_1, KMOD_NONE, 0, 79},    {SDLK_KP_9, KMOD_NONE, 0, 73},      {SDLK_KP_3, KMOD_NONE, 0, 81},
+        {SDLK_KP_0, KMOD_NONE, 0, 82},    {SDLK_KP_PERIOD, KMOD_NONE, 0, 83},
     };
     for (const Case& c : cases) {
         const auto key = keyPressFor(keysym(c.sym, c.mod));
@@ -94,9 +100,9 @@ TEST(KeyTranslation, KeysThatTypeNoTextBecomeTheirDosCodes)
         EXPECT_EQ(key->scan, c.scan) << SDL_GetKeyName(c.sym);
     }
     // Keys that type text come from text input; with Num Lock the keypad types digits.
-    for (const SDL_Keycode sym : {SDLK_a, SDLK_1, SDLK_SPACE, SDLK_LSHIFT, SDLK_KP_8}) {
-        EXPECT_FALSE(keyPressFor(keysym(sym, sym == SDLK_KP_8 ? KMOD_NUM : KMOD_NONE)).has_value())
-            << SDL_GetKeyName(sym);
+    for (const SDL_Keycode sym : {SDLK_a, SDLK_1, SDLK_SPACE, SDLK_HASH, SDLK_LSHIFT, SDLK_KP_8, SDLK_KP_PERIOD}) {
+        const bool keypad = sym == SDLK_KP_8 || sym == SDLK_KP_PERIOD;
+        EXPECT_FALSE(keyPressFor(keysym(sym, keypad ? KMOD_NUM : KMOD_NONE)).has_value()) << SDL_GetKeyName(sym);
     }
 }
 
@@ -117,7 +123,8 @@ TEST(KeyInput, PressesAndTextReachTheKeyboardOnceAndTheDesktopsRepeatsAreDropped
     EXPECT_EQ(drain(machine), (std::vector<int>{'a', 27, 0, 77}));
 }
 
-TEST(KeyInput, AHeldKeyRepeatsAsThePcKeyboardDoes)
+// The repeat itself is host::HeldKeyRepeat's; here, which key holds it.
+TEST(KeyInput, TextRepeatsUntilTheKeyThatTypedItComesUp)
 {
     tangleroo::testing::TestHost host;
     pc::Machine machine(host);
@@ -125,20 +132,16 @@ TEST(KeyInput, AHeldKeyRepeatsAsThePcKeyboardDoes)
     keys.handle(keyEvent(SDL_KEYDOWN, SDLK_b), machine, 1000000);
     keys.handle(textEvent("b"), machine, 1000000);
     EXPECT_EQ(keys.nextRepeatUs(), 1000000 + pc::Typematic::kDelayUs);
-    keys.deliverRepeats(machine, 1499999);
-    EXPECT_EQ(drain(machine).size(), 1u);
-    // Held for 1 s: the first repeat after 500 ms, then 10.9 a second.
-    keys.deliverRepeats(machine, 2000000);
-    EXPECT_EQ(drain(machine), (std::vector<int>(6, 'b')));
-    // Another key takes over; releasing the first changes nothing, releasing this one stops.
-    keys.handle(keyEvent(SDL_KEYDOWN, SDLK_DOWN), machine, 2000000);
-    keys.handle(keyEvent(SDL_KEYUP, SDLK_b), machine, 2100000);
-    keys.deliverRepeats(machine, 2600000);
-    EXPECT_EQ(drain(machine), (std::vector<int>{0, 80, 0, 80, 0, 80}));
-    keys.handle(keyEvent(SDL_KEYUP, SDLK_DOWN), machine, 2600000);
+    keys.deliverRepeats(machine, 1000000 + pc::Typematic::kDelayUs);
+    EXPECT_EQ(drain(machine), (std::vector<int>{'b', 'b'}));
+    keys.handle(keyEvent(SDL_KEYUP, SDLK_a), machine, 1600000);
+    EXPECT_TRUE(keys.nextRepeatUs().has_value());
+    keys.handle(keyEvent(SDL_KEYUP, SDLK_b), machine, 1600000);
     EXPECT_FALSE(keys.nextRepeatUs().has_value());
-    keys.deliverRepeats(machine, 5000000);
-    EXPECT_TRUE(drain(machine).empty());
+    // Losing the keyboard ends a repeat too.
+    keys.handle(keyEvent(SDL_KEYDOWN, SDLK_DOWN), machine, 2000000);
+    keys.releaseAll();
+    EXPECT_FALSE(keys.nextRepeatUs().has_value());
 }
 
 TEST(KeyInput, TheWindowsOwnKeysDoNotReachThePc)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "host/sdl/frame_presenter.h"
@@ -261,20 +262,25 @@ TEST(PictureLayout, TheFirstWindowFitsTheDesktop)
     EXPECT_EQ(firstWindowScale(640, 480), 2);
 }
 
-TEST(PictureLayout, WindowPixelsMapToPicturePixelsClampedToTheEdge)
+// Window pixels become the fractions of the picture they lie at, which the pointer's model
+// turns into the picture's pixels; off the picture (the bars) they are not over it.
+TEST(PictureLayout, WindowPixelsMapToPicturePixelsAndTheBarsAreOffThePicture)
 {
-    using host::sdl::sourcePixelAt;
     const Rect rect{240, 0, 1440, 1080};
-    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 240, 0).x, 0);
-    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 244, 5).x, 0);
-    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 245, 5).x, 1);
-    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 1679, 1079).x, 319);
-    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 1679, 1079).y, 199);
-    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 10, -40).x, 0);
-    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 10, -40).y, 0);
-    EXPECT_EQ(sourcePixelAt(rect, 320, 200, 1900, 2000).x, 319);
-    EXPECT_EQ(sourcePixelAt(rect, 640, 200, 960, 540).x, 320);
-    EXPECT_EQ(sourcePixelAt(rect, 640, 200, 960, 540).y, 100);
+    const auto pixel = [&](int x, int y, int width, int height) {
+        const host::PicturePoint at = host::sdl::picturePointAt(rect, x, y);
+        EXPECT_TRUE(at.over) << x << "," << y;
+        return std::pair{host::picturePixel(at.x, width), host::picturePixel(at.y, height)};
+    };
+    EXPECT_EQ(pixel(240, 0, 320, 200), std::pair(0, 0));
+    EXPECT_EQ(pixel(244, 5, 320, 200), std::pair(0, 0));
+    EXPECT_EQ(pixel(245, 5, 320, 200), std::pair(1, 0));
+    EXPECT_EQ(pixel(1679, 1079, 320, 200), std::pair(319, 199));
+    EXPECT_EQ(pixel(960, 540, 640, 200), std::pair(320, 100));
+    for (const auto& [x, y] : {std::pair{239, 500}, std::pair{1680, 500}, std::pair{10, -40}, std::pair{1900, 2000}}) {
+        EXPECT_FALSE(host::sdl::picturePointAt(rect, x, y).over) << x << "," << y;
+    }
+    EXPECT_FALSE(host::sdl::picturePointAt(Rect{}, 0, 0).over);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The web host's keys and pointer, without a browser: what the page's events give the PC.
+// The web host's keys, without a browser: what the page's events give the PC.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,8 +6,6 @@
 
 #include "host/web/page_keyboard.h"
 #include "host/web/page_keys.h"
-#include "host/web/page_pointer.h"
-#include "pc/dos.h"
 #include "pc/machine.h"
 #include "support/test_host.h"
 
@@ -16,8 +14,6 @@ namespace {
 using host::web::KeyModifiers;
 using host::web::PageCommand;
 using host::web::PageKeyboard;
-using host::web::PagePointer;
-using host::web::PicturePoint;
 using host::web::translateKey;
 
 std::vector<uint8_t> codesOf(pc::Machine& machine)
@@ -25,13 +21,6 @@ std::vector<uint8_t> codesOf(pc::Machine& machine)
     std::vector<uint8_t> codes;
     while (machine.keyboard().keyWaiting()) codes.push_back(machine.keyboard().readCode());
     return codes;
-}
-
-void callDriver(pc::Machine& machine, uint16_t function)
-{
-    pc::MouseRegs regs{};
-    regs.ax = function;
-    machine.mouse().call(regs);
 }
 
 TEST(PageKeys, BrowserKeyNamesBecomeDosCodes)
@@ -43,17 +32,9 @@ TEST(PageKeys, BrowserKeyNamesBecomeDosCodes)
         uint8_t scan;
     };
     const Case cases[] = {
-        {"Escape", {}, 27, 0},
-        {"Enter", {}, 13, 0},
-        {"Backspace", {}, 8, 0},
-        {"Tab", {}, 9, 0},
-        {"ArrowUp", {}, 0, pc::scan::kUp},
-        {"ArrowLeft", {}, 0, pc::scan::kLeft},
-        {"PageDown", {}, 0, pc::scan::kPageDown},
-        {"Delete", {}, 0, pc::scan::kDelete},
-        {"F1", {}, 0, pc::scan::kF1},
-        {"F10", {}, 0, pc::scan::kF1 + 9},
-        {"F11", {}, 0, pc::scan::kF11},
+        // The named keys are the table's (tests/host/common/named_keys_test.cpp); Ctrl leaves them so.
+        {"Escape", {.ctrl = true}, 27, 0},
+        {"ArrowUp", {.ctrl = true}, 0, pc::scan::kUp},
         {"a", {}, 'a', 0},
         {"Z", {}, 'Z', 0},
         {" ", {}, ' ', 0},
@@ -81,7 +62,7 @@ TEST(PageKeys, BrowserKeyNamesBecomeDosCodes)
     EXPECT_FALSE(translateKey("Enter", {.alt = true}).pcKey.has_value());
 }
 
-TEST(PageKeyboard, APressReachesThePcOnceAndAHeldKeyRepeatsAtTheTypematicRate)
+TEST(PageKeyboard, APressReachesThePcOnceAndRepeatsUntilItsPhysicalKeyComesUp)
 {
     tangleroo::testing::TestHost host;
     pc::Machine machine(host);
@@ -101,65 +82,6 @@ TEST(PageKeyboard, APressReachesThePcOnceAndAHeldKeyRepeatsAtTheTypematicRate)
     // The page's own keys never reach the PC.
     EXPECT_EQ(keys.press(machine, "F12", {}, false, 9, 0), PageCommand::Screenshot);
     EXPECT_FALSE(machine.keyboard().keyWaiting());
-}
-
-TEST(PagePointer, OnTheMenuTheArrowFollowsThePointerOverThePicture)
-{
-    tangleroo::testing::TestHost host;
-    pc::Machine machine(host);
-    machine.video().setMode(pc::kModeGraphics);
-    callDriver(machine, 0x01);  // show the cursor
-    PagePointer pointer(1.0);
-    pointer.update(machine, 320, 200);
-    ASSERT_FALSE(pointer.wantsLock());
-
-    pointer.motion(machine, 5, 5, PicturePoint{0.5, 0.25, true});
-    EXPECT_EQ(machine.mouse().screenX(), 160);
-    EXPECT_EQ(machine.mouse().screenY(), 50);
-    // Off the picture the arrow stays, and a press there is not the game's.
-    pointer.motion(machine, 5, 5, PicturePoint{1.2, 0.25, false});
-    EXPECT_EQ(machine.mouse().screenX(), 160);
-    EXPECT_FALSE(pointer.button(machine, 0, true, PicturePoint{1.2, 0.25, false}));
-    // A click lands where it is made, and the press is one the program must see.
-    EXPECT_TRUE(pointer.button(machine, 0, true, PicturePoint{0.999, 0.999, true}));
-    EXPECT_EQ(machine.mouse().screenX(), 319);
-    EXPECT_EQ(machine.mouse().screenY(), 199);
-    EXPECT_EQ(machine.mouse().buttons(), 1);
-    EXPECT_TRUE(pointer.button(machine, 0, false, PicturePoint{0.999, 0.999, true}));
-    EXPECT_EQ(machine.mouse().buttons(), 0);
-}
-
-TEST(PagePointer, InAGameMotionIsMickeysWhileLockedAndTheClickThatRelocksIsThePages)
-{
-    tangleroo::testing::TestHost host;
-    pc::Machine machine(host);
-    machine.video().setMode(pc::kModeGraphics);
-    PagePointer pointer(0.5);
-    pointer.update(machine, 320, 200);
-    ASSERT_TRUE(pointer.wantsLock());
-    const int startX = machine.mouse().reportedX();
-
-    // Without the lock the pointer's motion is not the game's.
-    pointer.motion(machine, 40, 0, {});
-    EXPECT_EQ(machine.mouse().reportedX(), startX);
-
-    pointer.lockChanged(machine, true);
-    // Half a mickey a pixel: the halves add up rather than being lost.
-    for (int i = 0; i < 8; ++i) pointer.motion(machine, 1, 0, {});
-    EXPECT_EQ(machine.mouse().reportedX(), startX + 4);
-    EXPECT_TRUE(pointer.button(machine, 0, true, {}));
-    EXPECT_EQ(machine.mouse().buttons(), 1);
-
-    // The browser takes the lock away (Esc): a held button is let go.
-    pointer.lockChanged(machine, false);
-    EXPECT_EQ(machine.mouse().buttons(), 0);
-    // The click that takes the lock back does not fire, nor does its release reach the game.
-    EXPECT_FALSE(pointer.button(machine, 0, true, {}));
-    pointer.lockChanged(machine, true);
-    EXPECT_FALSE(pointer.button(machine, 0, false, {}));
-    EXPECT_EQ(machine.mouse().buttons(), 0);
-    EXPECT_TRUE(pointer.button(machine, 0, true, {}));
-    EXPECT_EQ(machine.mouse().buttons(), 1);
 }
 
 }  // namespace
