@@ -3,7 +3,7 @@
 // so each pixel is 1.2 times as tall as it is wide). Also the window's first size.
 #pragma once
 
-#include "host/common/settings.h"
+#include "host/common/option_table.h"
 
 namespace host::sdl {
 
