@@ -11,11 +11,11 @@
 namespace host {
 
 // One line for each of `options` that the window's command line takes:
-//   "  --sensitivity F        mickeys per pixel of pointer motion (0.05 to 20)"
+//   "  --sensitivity F      mickeys per pixel of pointer motion (LEAST to MOST)"
 std::string commandLineHelp(std::span<const Option> options);
 
 // One line for each key of the settings file, after `prefix`:
-//   "sensitivity = 0.05 to 20 (default 1): mickeys per pixel of pointer motion"
+//   "sensitivity = LEAST to MOST (default 1): mickeys per pixel of pointer motion"
 std::string settingsFileHelp(std::string_view prefix);
 
 }  // namespace host

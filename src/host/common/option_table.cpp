@@ -13,6 +13,9 @@ template <class... Kinds>
 struct Visit : Kinds... {
     using Kinds::operator()...;
 };
+// clang 14 does not deduce an aggregate's arguments by itself.
+template <class... Kinds>
+Visit(Kinds...) -> Visit<Kinds...>;
 
 std::optional<bool> parseYesNo(std::string_view value)
 {

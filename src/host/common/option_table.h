@@ -59,14 +59,15 @@ using OptionKind =
     std::variant<option_kind::Switch, option_kind::Whole, option_kind::Decimal, option_kind::Window, option_kind::File>;
 
 struct Option {
-    std::string_view key = {};       // the settings file's key, and the option's name unless `flag` says
+    // The settings file's key, or for an option that the file does not take its name.
+    std::string_view key = {};
     std::string_view flag = {};      // the command line's and the page's name, when it is not the key
     std::string_view argument = {};  // what the help calls the value: N, F, FILE; a switch has none
     double least = 0;                // the range of a number or a scale
     double most = 0;
-    std::string_view help = {};  // one line, for the help and the settings file's header
-    unsigned readers = 0;        // OptionReader bits
-    OptionKind kind = {};
+    std::string_view help = {};   // one line, for the help and the settings file's header
+    unsigned readers = 0;         // OptionReader bits
+    OptionKind kind = {};         // what it takes, and its field
     std::string_view needs = {};  // the option this one is taken only with, if any
 
     constexpr std::string_view name() const { return flag.empty() ? key : flag; }
@@ -127,8 +128,8 @@ inline constexpr Option kOptionTable[] = {
      .kind = option_kind::Switch{[](Settings& s) -> bool& { return s.pad.invertY; }}},
 };
 
-// The row of `key`; naming a key the table has not is a compile-time error where constant.
-constexpr const Option& optionOf(std::string_view key)
+// The row of `key`; naming a key the table has not stops the build.
+consteval const Option& optionOf(std::string_view key)
 {
     for (const Option& option : kOptionTable) {
         if (option.key == key) return option;
@@ -145,7 +146,7 @@ constexpr int kLargestWindowWidth = kWindowUnitWidth * static_cast<int>(optionOf
 constexpr int kLargestWindowHeight = kWindowUnitHeight * static_cast<int>(optionOf("window").most);
 constexpr int kLoudestVolume = static_cast<int>(optionOf("volume").most);
 
-// What the option takes as `reader` reads it, for a message: "a number from 0.05 to 20".
+// What the option takes as `reader` reads it, for a message: "a number from LEAST to MOST".
 std::string optionTakes(const Option& option, OptionReader reader);
 
 // Sets the option's field from `text` as `reader` spells the value (a switch is read only from
@@ -155,7 +156,7 @@ bool readOptionValue(const Option& option, OptionReader reader, const std::strin
 // The option's value in `settings` as the settings file writes it.
 std::string optionValueText(const Option& option, const Settings& settings);
 
-// A number as the settings file and the messages write it: 0.05, 20.
+// A number as the settings file and the messages write it: the shortest of six digits.
 std::string numberText(double value);
 
 }  // namespace host
