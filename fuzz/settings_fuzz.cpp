@@ -1,25 +1,24 @@
-// The settings file's parser and updater on any text: every value that comes out is within
-// its range, and setting a key then reading the text back gives that key's value.
+// The settings file's parser and updater on any text: every value that comes out is one the
+// file takes back without a warning, and setting a key then reading the text back gives that
+// key's value.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "host/common/option_table.h"
 #include "host/common/settings.h"
 
 namespace {
 
 bool inRange(const host::Settings& settings)
 {
-    const bool scaleFits =
-        settings.scale == 0 || (settings.scale >= host::kSmallestScale && settings.scale <= host::kLargestScale);
-    const bool sizeFits =
-        !settings.size ||
-        (settings.size->width >= host::kSmallestWindowWidth && settings.size->width <= host::kLargestWindowWidth &&
-         settings.size->height >= host::kSmallestWindowHeight && settings.size->height <= host::kLargestWindowHeight);
-    return scaleFits && sizeFits && settings.sensitivity >= host::kLeastSensitivity &&
-           settings.sensitivity <= host::kMostSensitivity && settings.volumePercent >= 0 &&
-           settings.volumePercent <= host::kLoudestVolume;
+    for (const host::Option& option : host::kOptionTable) {
+        if (!option.readBy(host::kSettingsFile)) continue;
+        const std::string line = host::withSetting({}, option.key, host::optionValueText(option, settings));
+        if (!host::parseSettings(line, "tangleroo.conf").warnings.empty()) return false;
+    }
+    return true;
 }
 
 }  // namespace

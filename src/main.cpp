@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "display/title_picture.h"
+#include "host/common/option_help.h"
 #include "host/common/posix/program_places.h"
 #include "host/common/posix/recording_file.h"
 #include "host/common/posix/settings_file.h"
@@ -36,20 +37,16 @@
 
 namespace {
 
-constexpr char kHelp[] =
+constexpr char kHelpAbout[] =
     "Tangleroo, an arcade shooter of the DOS era: steer with the mouse, any button fires.\n"
-    "\n"
-    "  --fullscreen       start in full screen (Alt+Enter switches)\n"
-    "  --scale N          a window N times 320 x 240 (2 to 16)\n"
-    "  --sensitivity F    mickeys per pixel of pointer motion (0.05 to 20)\n"
-    "  --mute             no sound (Ctrl+F9 switches; Ctrl+F7 and Ctrl+F8 set the volume)\n"
-    "  --record FILE      record the run's input to FILE (Ctrl+F12 records to a new file)\n"
-    "  --replay FILE      watch a recording; --replay-speed X from 0.25 to 8\n"
-    "  --headless         run a script, or --replay FILE [--verify], with no window, in virtual time\n"
+    "\n";
+// After the window's options, which the option table gives, as it gives the settings' keys.
+constexpr char kHelpBetween[] =
+    "  --headless           run a script, or --replay FILE [--verify], with no window, in virtual time\n"
     "  --help, --version\n"
     "\n"
     "Window settings are kept in $XDG_CONFIG_HOME/tangleroo/tangleroo.conf; the options\n"
-    "above win over them for one run. See tangleroo(6).\n";
+    "above win over them for one run. See tangleroo(6). The settings:\n";
 
 void showTextScreen(const pc::Machine& machine)
 {
@@ -214,7 +211,9 @@ int main(int argc, char** argv)
         return std::find(args.begin(), args.end(), option) != args.end();
     };
     if (given("--help") || given("-h")) {
-        std::cout << "usage: " << host::sdl::kSynopsis << "   or: " << host::headless::kSynopsis << "\n" << kHelp;
+        std::cout << "usage: " << host::sdl::kSynopsis << "   or: " << host::headless::kSynopsis << "\n"
+                  << kHelpAbout << host::commandLineHelp(host::sdl::commandLineOptions()) << kHelpBetween
+                  << host::settingsFileHelp("  ");
         return 0;
     }
     if (given("--version")) {

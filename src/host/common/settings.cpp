@@ -1,10 +1,6 @@
 #include "host/common/settings.h"
 
-#include <cmath>
-#include <functional>
-#include <sstream>
-
-#include "host/common/parse_number.h"
+#include "host/common/option_table.h"
 
 namespace host {
 
@@ -46,118 +42,12 @@ std::optional<KeyValue> keyValue(std::string_view line)
     return KeyValue{trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1))};
 }
 
-std::optional<bool> parseYesNo(std::string_view value)
+const Option* fileKey(std::string_view key)
 {
-    if (value == "yes" || value == "true" || value == "on" || value == "1") return true;
-    if (value == "no" || value == "false" || value == "off" || value == "0") return false;
-    return std::nullopt;
-}
-
-bool parseWindow(std::string_view value, Settings& settings)
-{
-    if (value == "auto") {
-        settings.scale = 0;
-        settings.size.reset();
-        return true;
+    for (const Option& option : kOptionTable) {
+        if (option.key == key && option.readBy(kSettingsFile)) return &option;
     }
-    if (const auto x = value.find('x'); x != std::string_view::npos) {
-        WindowSize size;
-        if (!parseNumber(std::string(value.substr(0, x)), size.width) ||
-            !parseNumber(std::string(value.substr(x + 1)), size.height) || size.width < kSmallestWindowWidth ||
-            size.height < kSmallestWindowHeight || size.width > kLargestWindowWidth ||
-            size.height > kLargestWindowHeight) {
-            return false;
-        }
-        settings.size = size;
-        return true;
-    }
-    int scale = 0;
-    if (!parseNumber(std::string(value), scale) || scale < kSmallestScale || scale > kLargestScale) return false;
-    settings.scale = scale;
-    settings.size.reset();
-    return true;
-}
-
-struct Key {
-    const char* name;
-    const char* expected;  // what the key takes, for a warning
-    std::function<bool(std::string_view, Settings&)> parse;
-    std::function<std::string(const Settings&)> show;
-};
-
-bool parseShare(std::string_view text, double& value, double least, double most)
-{
-    double parsed = 0;
-    if (!parseNumber(std::string(text), parsed) || !std::isfinite(parsed) || parsed < least || parsed > most) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
-std::string number(double value)
-{
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-const std::vector<Key>& keys()
-{
-    static const std::vector<Key> table = {
-        {"window", "auto, a scale from 2 to 16, or a size from 640x480 to 5120x3840", parseWindow, windowSettingValue},
-        {"fullscreen", "yes or no",
-         [](std::string_view value, Settings& settings) {
-             const auto parsed = parseYesNo(value);
-             if (parsed) settings.fullscreen = *parsed;
-             return parsed.has_value();
-         },
-         [](const Settings& settings) { return yesNo(settings.fullscreen); }},
-        {"sensitivity", "a number from 0.05 to 20",
-         [](std::string_view value, Settings& settings) {
-             double sensitivity = 0;
-             if (!parseNumber(std::string(value), sensitivity) || !std::isfinite(sensitivity) ||
-                 sensitivity < kLeastSensitivity || sensitivity > kMostSensitivity) {
-                 return false;
-             }
-             settings.sensitivity = sensitivity;
-             return true;
-         },
-         [](const Settings& settings) { return number(settings.sensitivity); }},
-        {"mute", "yes or no",
-         [](std::string_view value, Settings& settings) {
-             const auto parsed = parseYesNo(value);
-             if (parsed) settings.mute = *parsed;
-             return parsed.has_value();
-         },
-         [](const Settings& settings) { return yesNo(settings.mute); }},
-        {"volume", "a whole number from 0 to 100",
-         [](std::string_view value, Settings& settings) {
-             int volume = 0;
-             if (!parseNumber(std::string(value), volume) || volume < 0 || volume > kLoudestVolume) return false;
-             settings.volumePercent = volume;
-             return true;
-         },
-         [](const Settings& settings) { return std::to_string(settings.volumePercent); }},
-        {"pad-sensitivity", "a number from 0.1 to 10",
-         [](std::string_view value, Settings& settings) {
-             return parseShare(value, settings.pad.sensitivity, kLeastPadSensitivity, kMostPadSensitivity);
-         },
-         [](const Settings& settings) { return number(settings.pad.sensitivity); }},
-        {"pad-dead-zone", "a number from 0 to 0.9",
-         [](std::string_view value, Settings& settings) {
-             return parseShare(value, settings.pad.deadZone, 0.0, kLargestPadDeadZone);
-         },
-         [](const Settings& settings) { return number(settings.pad.deadZone); }},
-        {"pad-invert-y", "yes or no",
-         [](std::string_view value, Settings& settings) {
-             const auto parsed = parseYesNo(value);
-             if (parsed) settings.pad.invertY = *parsed;
-             return parsed.has_value();
-         },
-         [](const Settings& settings) { return yesNo(settings.pad.invertY); }},
-    };
-    return table;
+    return nullptr;
 }
 
 }  // namespace
@@ -185,19 +75,17 @@ SettingsParse parseSettings(std::string_view text, std::string_view fileName)
                                       "\" is not a \"key = value\" line; ignored");
             continue;
         }
-        const Key* key = nullptr;
-        for (const Key& candidate : keys()) {
-            if (entry->key == candidate.name) key = &candidate;
-        }
+        const Option* key = fileKey(entry->key);
         if (key == nullptr) {
             result.warnings.push_back(where + "unknown setting \"" + std::string(entry->key) + "\"; ignored");
             continue;
         }
-        if (!key->parse(entry->value, result.settings)) {
+        if (!readOptionValue(*key, kSettingsFile, std::string(entry->value), result.settings)) {
             // The key's default, not whatever an earlier line of the file set.
-            key->parse(key->show(defaults), result.settings);
-            result.warnings.push_back(where + key->name + " takes " + key->expected + ", not \"" +
-                                      std::string(entry->value) + "\"; using the default, " + key->show(defaults));
+            const std::string fallback = optionValueText(*key, defaults);
+            readOptionValue(*key, kSettingsFile, fallback, result.settings);
+            result.warnings.push_back(where + std::string(key->key) + " takes " + optionTakes(*key, kSettingsFile) +
+                                      ", not \"" + std::string(entry->value) + "\"; using the default, " + fallback);
         }
     }
     return result;

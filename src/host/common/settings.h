@@ -1,16 +1,7 @@
 // The window's settings as the player keeps them in tangleroo.conf: a few "key = value"
 // lines, with comments after '#'. The text is parsed and updated by pure functions, so a
-// bad file can only ever give warnings and the defaults.
-//
-//   window = auto | N | WIDTHxHEIGHT   the first window: fitted to the desktop, 320 N x 240 N,
-//                                      or a size in pixels
-//   fullscreen = yes | no
-//   sensitivity = F                    mickeys per pixel of pointer motion
-//   mute = yes | no
-//   volume = 0 .. 100                  percent
-//   pad-sensitivity = F                a game pad's speed at every tilt, 0.1 to 10
-//   pad-dead-zone = F                  the share of the stick's travel that moves nothing, 0 to 0.9
-//   pad-invert-y = yes | no            stick and d-pad up move the mouse down
+// bad file can only ever give warnings and the defaults. The keys, their values and ranges
+// are the rows of the option table (option_table.h); the defaults are the fields' here.
 #pragma once
 
 #include <optional>
@@ -21,20 +12,6 @@
 #include "host/common/pad_mapping.h"
 
 namespace host {
-
-constexpr int kSmallestScale = 2;
-constexpr int kLargestScale = 16;
-constexpr int kSmallestWindowWidth = 640;
-constexpr int kSmallestWindowHeight = 480;
-constexpr int kLargestWindowWidth = 320 * kLargestScale;
-constexpr int kLargestWindowHeight = 240 * kLargestScale;
-constexpr double kLeastSensitivity = 0.05;
-constexpr double kMostSensitivity = 20.0;
-constexpr int kLoudestVolume = 100;
-constexpr double kLeastPadSensitivity = 0.1;
-constexpr double kMostPadSensitivity = 10.0;
-// A dead zone of the whole travel would leave the stick nothing to do.
-constexpr double kLargestPadDeadZone = 0.9;
 
 struct WindowSize {
     int width = 0;
@@ -48,7 +25,7 @@ struct Settings {
     bool fullscreen = false;
     double sensitivity = 1.0;
     bool mute = false;
-    int volumePercent = kLoudestVolume;
+    int volumePercent = 100;
     PadSettings pad;
     bool operator==(const Settings&) const = default;
 };

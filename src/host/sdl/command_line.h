@@ -1,14 +1,14 @@
-// The window host's command line:
-//   tangleroo [--fullscreen] [--scale N] [--sensitivity F] [--mute]
-//             [--pad-sensitivity F] [--pad-dead-zone F] [--pad-invert-y]
-//             [--record FILE] [--replay FILE [--replay-speed X]]
-// All but the last three set, for this run only, what the settings file would otherwise give.
+// The window host's command line: the option table's rows that the window's command line
+// takes (what the settings file would otherwise give, for this run only), and the run's own
+// options beside them, which are no settings: --record FILE, --replay FILE [--replay-speed X].
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "host/common/option_table.h"
 #include "host/common/settings.h"
 
 namespace host::sdl {
@@ -16,7 +16,7 @@ namespace host::sdl {
 struct Options : host::Settings {
     std::string recordPath;    // empty: no recording from the start
     std::string replayPath;    // empty: play rather than watch a recording
-    double replaySpeed = 1.0;  // PC time per real time in a replay, 0.25 to 8
+    double replaySpeed = 1.0;  // PC time per real time in a replay
 };
 
 struct CommandLine {
@@ -27,7 +27,10 @@ struct CommandLine {
 // The options over `base`, the settings the window starts with otherwise.
 CommandLine parseCommandLine(const std::vector<std::string>& args, const host::Settings& base = {});
 
+// Every option the command line takes, the table's and the run's, in the help's order.
+std::span<const host::Option> commandLineOptions();
+
 // The command line, one line, for a usage message.
-extern const char* const kSynopsis;
+extern const std::string kSynopsis;
 
 }  // namespace host::sdl

@@ -3,6 +3,7 @@
 // so each pixel is 1.2 times as tall as it is wide). Also the window's first size.
 #pragma once
 
+#include "host/common/option_table.h"
 #include "host/common/pointer_model.h"
 #include "host/common/settings.h"
 

@@ -1,21 +1,19 @@
-// The page's options, the window's command-line options given as the page address's query:
-//   index.html?fullscreen&scale=3&sensitivity=1.5&mute
+// The page's options, the option table's rows that the page takes, given as the page address's
+// query: index.html?fullscreen&scale=3&sensitivity=1.5&mute
 // The page turns each parameter into its command-line form (--fullscreen, --scale 3, ...)
-// for the launcher, so both spell and check them alike.
+// for the launcher, so both spell and check them alike. Full screen comes at the first click,
+// which a browser asks for, and the scale's 0 fits the picture to the page.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/common/settings.h"
+
 namespace host::web {
 
-struct Options {
-    bool fullscreen = false;   // full screen at the first click, which a browser asks for
-    int scale = 0;             // the picture shown 320 N x 240 N pixels; 0 fits it to the page
-    double sensitivity = 1.0;  // mickeys per pixel of pointer motion
-    bool mute = false;
-};
+using Options = host::Settings;
 
 struct CommandLine {
     std::optional<Options> options;
@@ -25,6 +23,6 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The parameters, one line, for a usage message.
-extern const char* const kSynopsis;
+extern const std::string kSynopsis;
 
 }  // namespace host::web

@@ -88,8 +88,11 @@ TEST(PageOptions, TakesTheWindowsOptionsAndNamesWhatIsWrong)
         {{"--sensitivity", "0.01"}, "sensitivity needs a number from 0.05 to 20"},
         {{"--sensitivity", " 2"}, "sensitivity needs a number from 0.05 to 20"},
         {{"--sensitivity", "2x"}, "sensitivity needs a number from 0.05 to 20"},
+        {{"--sensitivity", "+1.5"}, "sensitivity needs a number from 0.05 to 20"},
         {{"--sensitivity", "nan"}, "sensitivity needs a number from 0.05 to 20"},
         {{"--volume"}, "unknown parameter 'volume'"},
+        {{"--pad-invert-y"}, "unknown parameter 'pad-invert-y'"},
+        {{"-mute"}, "unexpected parameter '-mute'"},
     };
     for (const auto& [args, error] : bad) {
         const auto result = host::web::parseCommandLine(args);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "host/common/option_help.h"
+
 namespace host {
 
 namespace {
@@ -15,11 +17,12 @@ namespace {
 // Far more than any hand-kept settings file; a bigger one is not ours.
 constexpr std::uintmax_t kLargestFile = 64 * 1024;
 
-constexpr char kNewFileText[] =
-    "# Tangleroo's window settings, written back when they are changed in the window.\n"
-    "# window = auto | N (320 N x 240 N, N from 2 to 16) | WIDTHxHEIGHT\n"
-    "# fullscreen = yes | no, sensitivity = 0.05 to 20 (mickeys per pixel),\n"
-    "# mute = yes | no, volume = 0 to 100 (percent)\n";
+// A new file names every key, its values and its default, for a player who opens it.
+std::string newFileText()
+{
+    return "# Tangleroo's window settings, written back when they are changed in the window.\n" +
+           settingsFileHelp("# ");
+}
 
 bool writeAll(int fd, const std::string& text)
 {
@@ -40,7 +43,7 @@ SettingsFile::SettingsFile(std::filesystem::path path, std::ostream& log) : path
     if (path_.empty()) return;
     std::error_code error;
     if (!std::filesystem::exists(path_, error)) {
-        text_ = kNewFileText;
+        text_ = newFileText();
         return;
     }
     const std::uintmax_t size = std::filesystem::file_size(path_, error);
