@@ -1,0 +1,77 @@
+// A run's journal: the recording being written as the run goes, or the recording played back
+// in place of the player's input, with the high-score file it began with held in memory so
+// that a replay never reads or writes the player's own files. Messages go to `errors`; the
+// disk is reached only through what the launcher passes in, so the page links this whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/common/program_description.h"
+#include "pc/file_places.h"
+#include "pc/journal_player.h"
+#include "pc/memory_files.h"
+#include "pc/recorder.h"
+#include "pc/recording_format.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace host {
+
+// A file's bytes, none when it cannot be read or holds more than `largest`.
+using ReadFile = std::function<std::optional<std::vector<uint8_t>>(const std::string& path, size_t largest)>;
+
+class RunJournal {
+public:
+    RunJournal(const ProgramDescription& program, std::ostream& errors) : program_(program), errors_(errors) {}
+    RunJournal(const RunJournal&) = delete;
+    RunJournal& operator=(const RunJournal&) = delete;
+
+    // Plays `recording`, read from `path` (as messages name it), back in place of the
+    // player's input; warns when another version of the program made it.
+    void replay(pc::recording::Recording recording, const std::string& path);
+    // Whether the finished replay must end as the recording did, in the same state.
+    void verify() { verify_ = true; }
+    // Writes a recording of the run: kept in memory as the run goes when `keepInMemory` (the
+    // window's record key needs the journal so far), and to `path` when it names a file. A
+    // new recording begins with the high-score file that `readFile` finds.
+    void record(const std::string& path, bool keepInMemory, ReadFile readFile);
+
+    pc::JournalPlayer* player() { return player_ ? &*player_ : nullptr; }
+    // Null until the run has started the recording.
+    pc::Recorder* recorder() const { return recorder_.get(); }
+
+    // Whether the PC has a mouse: as the replayed recording had, else `otherwise`.
+    bool mouseInstalled(bool otherwise) const { return player_ ? player_->header().mouseInstalled : otherwise; }
+    // Once the PC is made: its files in memory for a replay, and the recording started; false
+    // after a message when the recording's file cannot be written.
+    bool start(pc::Machine& machine, int64_t epochSeconds, bool mouseInstalled);
+    // Once the program has ended: the run's status, as the recording and the replay leave it.
+    int finish(const pc::Machine& machine, int status);
+
+private:
+    // What the run begins with: the replayed recording's, or the program's high-score file.
+    pc::recording::Header header(int64_t epochSeconds, bool mouseInstalled, const pc::FilePlaces& places) const;
+
+    const ProgramDescription& program_;
+    std::ostream& errors_;
+    std::optional<pc::JournalPlayer> player_;
+    std::string replayPath_;
+    bool verify_ = false;
+    pc::MemoryFiles files_;
+    bool record_ = false;
+    bool keepInMemory_ = false;
+    std::string recordPath_;
+    ReadFile readFile_;
+    std::unique_ptr<pc::Recorder> recorder_;
+};
+
+}  // namespace host
