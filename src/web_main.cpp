@@ -5,7 +5,6 @@
 #include "display/title_picture.h"
 #include "host/web/page_launch.h"
 #include "scores/high_score_file.h"
-#include "shell/game.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv)
@@ -13,7 +12,9 @@ int main(int argc, char** argv)
     const host::ProgramDescription program{
         .version = TANGLEROO_VERSION,
         .main = tangleroo::gameMain,
-        .gameState = tangleroo::dumpGameState,
+        // The page neither records nor replays, so it has no use for the state dump, which
+        // would only add to its download.
+        .gameState = {},
         .titlePicture = tangleroo::kTitlePictureFile,
         .highScoreFile = tangleroo::kHighScoreFileName,
         .highScoreTemp = tangleroo::kHighScoreTempName,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/journal_port.h"
 #include "host/common/program_description.h"
 #include "pc/file_places.h"
 #include "pc/journal_player.h"
@@ -29,7 +30,7 @@ namespace host {
 // A file's bytes, none when it cannot be read or holds more than `largest`.
 using ReadFile = std::function<std::optional<std::vector<uint8_t>>(const std::string& path, size_t largest)>;
 
-class RunJournal {
+class RunJournal final : public JournalPort {
 public:
     RunJournal(const ProgramDescription& program, std::ostream& errors) : program_(program), errors_(errors) {}
     RunJournal(const RunJournal&) = delete;
@@ -45,17 +46,10 @@ public:
     // new recording begins with the high-score file that `readFile` finds.
     void record(const std::string& path, bool keepInMemory, ReadFile readFile);
 
-    pc::JournalPlayer* player() { return player_ ? &*player_ : nullptr; }
-    // Null until the run has started the recording.
-    pc::Recorder* recorder() const { return recorder_.get(); }
-
-    // Whether the PC has a mouse: as the replayed recording had, else `otherwise`.
-    bool mouseInstalled(bool otherwise) const { return player_ ? player_->header().mouseInstalled : otherwise; }
-    // Once the PC is made: its files in memory for a replay, and the recording started; false
-    // after a message when the recording's file cannot be written.
-    bool start(pc::Machine& machine, int64_t epochSeconds, bool mouseInstalled);
-    // Once the program has ended: the run's status, as the recording and the replay leave it.
-    int finish(const pc::Machine& machine, int status);
+    pc::JournalPlayer* player() override { return player_ ? &*player_ : nullptr; }
+    bool start(pc::Machine& machine, int64_t epochSeconds, bool mouseInstalled) override;
+    pc::Recorder* recorder() const override { return recorder_.get(); }
+    int finish(const pc::Machine& machine, int status) override;
 
 private:
     // What the run begins with: the replayed recording's, or the program's high-score file.

@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "host/common/journal_port.h"
 #include "host/common/program_description.h"
-#include "host/common/run_journal.h"
 #include "pc/file_places.h"
 #include "pc/host_port.h"
 #include "pc/journal_player.h"
@@ -28,7 +28,7 @@ public:
 
     virtual pc::Host& pcHost() = 0;
     // Plays `player`'s recording in place of the player's input. Before the PC is made; only
-    // asked when the journal replays, which a host without replays never gives it.
+    // asked when the run's journal replays, which a host without replays never has.
     virtual void replay(pc::JournalPlayer&) {}
     // The run's recorder, for a host that writes recordings of its own mid-run.
     virtual void keepJournal(pc::Recorder&) {}
@@ -46,8 +46,9 @@ struct MachineSetup {
     pc::FilePlaces places;
 };
 
-// Runs `program` on `host` with `journal`; returns the run's exit status (2 when the
-// recording's file cannot be started, after the journal's message).
-int runOnHost(RunnableHost& host, const ProgramDescription& program, RunJournal& journal, const MachineSetup& setup);
+// Runs `program` on `host`, with `journal` unless it is null; returns the run's exit status
+// (2 when the recording's file cannot be started, after the journal's message).
+int runOnHost(RunnableHost& host, const ProgramDescription& program, const MachineSetup& setup,
+              JournalPort* journal = nullptr);
 
 }  // namespace host

@@ -52,7 +52,7 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     if (options.verify) journal.verify();
     if (!options.recordPath.empty()) journal.record(options.recordPath, false, readSmallFile);
     HeadlessRun run(*host);
-    return runOnHost(run, program, journal, {options.mouseInstalled, chooseProgramPlaces(program.titlePicture)});
+    return runOnHost(run, program, {options.mouseInstalled, chooseProgramPlaces(program.titlePicture)}, &journal);
 }
 
 }  // namespace host::headless

@@ -52,7 +52,7 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     // The journal is kept in memory from the start, for the record key.
     journal.record(options.recordPath, true, readSmallFile);
     WindowRun run(*host, program);
-    return runOnHost(run, program, journal, {true, chooseProgramPlaces(program.titlePicture)});
+    return runOnHost(run, program, {true, chooseProgramPlaces(program.titlePicture)}, &journal);
 }
 
 }  // namespace host::sdl

@@ -1,9 +1,7 @@
 #include "host/web/page_launch.h"
 
-#include <iostream>
 #include <string>
 
-#include "host/common/run_journal.h"
 #include "host/common/run_on_host.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_options.h"
@@ -46,10 +44,9 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
         return 2;
     }
     WebHost host(*commandLine.options);
-    // The page neither records nor replays: its journal stays empty.
-    RunJournal journal(program, std::cerr);
     PageRun run(host);
-    return runOnHost(run, program, journal, {});
+    // The page neither records nor replays, so its run keeps no journal.
+    return runOnHost(run, program, {});
 }
 
 }  // namespace host::web

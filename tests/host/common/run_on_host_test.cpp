@@ -112,7 +112,7 @@ protected:
 
     int run(StepHost& host, const host::ProgramDescription& description, host::RunJournal& journal)
     {
-        return host::runOnHost(host, description, journal, {true, pc::FilePlaces{.home = directory_, .appended = {}}});
+        return host::runOnHost(host, description, {true, pc::FilePlaces{.home = directory_, .appended = {}}}, &journal);
     }
 
     void writeHighScores(const std::string& bytes) { std::ofstream(directory_ / "tangl.dat") << bytes; }
