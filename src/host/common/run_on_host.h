@@ -6,8 +6,6 @@
 // program left shown where the player sees it.
 #pragma once
 
-#include <string>
-
 #include "host/common/journal_port.h"
 #include "host/common/program_description.h"
 #include "pc/file_places.h"

@@ -56,7 +56,7 @@ public:
     }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override
     {
-        if (nowUs == 0) steps.push_back("start");
+        if (nowUs == 0) steps.push_back(machine.mouse().installed() ? "start with a mouse" : "start without a mouse");
         if (player_ != nullptr) {
             player_->sync(machine, nowUs);
             return player_->deadline(nowUs, kNever);
@@ -110,9 +110,11 @@ protected:
         };
     }
 
-    int run(StepHost& host, const host::ProgramDescription& description, host::RunJournal& journal)
+    int run(StepHost& host, const host::ProgramDescription& description, host::RunJournal* journal,
+            bool mouseInstalled = true)
     {
-        return host::runOnHost(host, description, {true, pc::FilePlaces{.home = directory_, .appended = {}}}, &journal);
+        return host::runOnHost(host, description, {mouseInstalled, pc::FilePlaces{.home = directory_, .appended = {}}},
+                               journal);
     }
 
     void writeHighScores(const std::string& bytes) { std::ofstream(directory_ / "tangl.dat") << bytes; }
@@ -123,8 +125,8 @@ protected:
     }
     std::string recordingPath() const { return (directory_ / "run.rec").string(); }
 
-    // Records a run that began with the high-score file "o".
-    void record()
+    // Records a run that began with the high-score file "o"; the steps it took.
+    std::vector<std::string> record()
     {
         writeHighScores("o");
         const host::ProgramDescription description = program();
@@ -132,26 +134,31 @@ protected:
         host::RunJournal journal(description, errors);
         journal.record(recordingPath(), false, host::readSmallFile);
         StepHost host;
-        ASSERT_EQ(run(host, description, journal), kStatus) << errors.str();
+        EXPECT_EQ(run(host, description, &journal), kStatus);
+        EXPECT_EQ(errors.str(), "");
+        return host.steps;
     }
 
     std::filesystem::path directory_;
     std::string state_;
 };
 
-TEST_F(RunOnHostTest, RecordsTheRunFromItsHighScoresToItsTrailer)
+TEST_F(RunOnHostTest, WithoutAJournalTheRunIsTheHostsAlone)
 {
     writeHighScores("o");
-    const host::ProgramDescription description = program();
-    std::ostringstream errors;
-    host::RunJournal journal(description, errors);
-    journal.record(recordingPath(), false, host::readSmallFile);
     StepHost host;
-    EXPECT_EQ(run(host, description, journal), kStatus);
-    EXPECT_EQ(host.steps, (std::vector<std::string>{"keep journal", "start", "finish 3", "text screen 3"}));
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(run(host, program(), nullptr, false), kStatus);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"start without a mouse", "finish 3", "text screen 3"}));
+    EXPECT_EQ(state_, "read o, typed a");
+    EXPECT_EQ(highScores(), "a");
+}
+
+TEST_F(RunOnHostTest, RecordsTheRunFromItsHighScoresToItsTrailer)
+{
+    EXPECT_EQ(record(), (std::vector<std::string>{"keep journal", "start with a mouse", "finish 3", "text screen 3"}));
     EXPECT_EQ(highScores(), "a");
 
+    std::ostringstream errors;
     const auto recording = host::loadRecording(recordingPath(), errors);
     ASSERT_TRUE(recording) << errors.str();
     EXPECT_EQ(recording->header, (pc::recording::Header{"test 1", kEpochSeconds, true, std::vector<uint8_t>{'o'}}));
@@ -168,14 +175,14 @@ TEST_F(RunOnHostTest, ARecordingThatCannotBeWrittenEndsTheRunBeforeItStarts)
     const std::string path = (directory_ / "missing" / "run.rec").string();
     journal.record(path, false, host::readSmallFile);
     StepHost host;
-    EXPECT_EQ(run(host, description, journal), 2);
+    EXPECT_EQ(run(host, description, &journal), 2);
     EXPECT_TRUE(host.steps.empty());
     EXPECT_TRUE(errors.str().starts_with("tangleroo: cannot write the recording '" + path + "': ")) << errors.str();
 }
 
 TEST_F(RunOnHostTest, ReplaysOnTheRecordingsFilesAndReportsHowItEnded)
 {
-    record();
+    ASSERT_FALSE(record().empty());
     struct Case {
         const char* name;
         Departure departure;
@@ -184,20 +191,20 @@ TEST_F(RunOnHostTest, ReplaysOnTheRecordingsFilesAndReportsHowItEnded)
         int status;
         std::string errors;  // what they begin with
     };
+    const std::string otherVersion = "tangleroo: the recording '" + recordingPath() +
+                                     "' was made by version test 1, this is test 2; it may not replay exactly\n";
     const std::string replayOf = "tangleroo: the replay of '" + recordingPath() + "' ";
     const Case cases[] = {
         {"verified", Departure::None, "test 1", true, 0, ""},
         {"watched", Departure::None, "test 1", false, kStatus, ""},
-        {"another version", Departure::None, "test 2", true, 0,
-         "tangleroo: the recording '" + recordingPath() +
-             "' was made by version test 1, this is test 2; it may not "
-             "replay exactly\n"},
+        {"another version", Departure::None, "test 2", true, 0, otherVersion},
         {"another state", Departure::OtherState, "test 1", true, 1, replayOf + "does not verify: "},
         {"left the recording", Departure::WaitsAgain, "test 1", false, 1, replayOf + "stopped: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The player's own list, which a replay neither reads nor replaces.
+        // The player's own list, which a replay neither reads nor replaces; and a PC without a
+        // mouse, which the recording's header overrules.
         writeHighScores("m");
         const host::ProgramDescription description = program(c.departure, c.version);
         std::ostringstream errors;
@@ -205,7 +212,7 @@ TEST_F(RunOnHostTest, ReplaysOnTheRecordingsFilesAndReportsHowItEnded)
         ASSERT_TRUE(host::loadReplay(journal, recordingPath(), errors)) << errors.str();
         if (c.verify) journal.verify();
         StepHost host;
-        const int status = run(host, description, journal);
+        const int status = run(host, description, &journal, false);
         EXPECT_EQ(status, c.status);
         EXPECT_TRUE(errors.str().starts_with(c.errors)) << errors.str();
         EXPECT_EQ(errors.str().empty(), c.errors.empty()) << errors.str();
@@ -214,7 +221,7 @@ TEST_F(RunOnHostTest, ReplaysOnTheRecordingsFilesAndReportsHowItEnded)
         EXPECT_EQ(host.steps.back(), "text screen " + std::to_string(c.status));
         if (c.departure == Departure::None) {
             EXPECT_EQ(state_, "read o, typed a");
-            EXPECT_EQ(host.steps, (std::vector<std::string>{"replay", "start", "finish 3",
+            EXPECT_EQ(host.steps, (std::vector<std::string>{"replay", "start with a mouse", "finish 3",
                                                             "text screen " + std::to_string(c.status)}));
         }
     }
