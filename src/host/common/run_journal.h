@@ -1,7 +1,7 @@
 // A run's journal: the recording being written as the run goes, or the recording played back
 // in place of the player's input, with the high-score file it began with held in memory so
 // that a replay never reads or writes the player's own files. Messages go to `errors`; the
-// disk is reached only through what the launcher passes in, so the page links this whole.
+// files it reads are read by what the host's launch passes in, so it stays portable.
 #pragma once
 
 #include <cstddef>
