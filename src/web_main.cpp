@@ -1,29 +1,23 @@
-// The page's launcher: reads the page's options, runs the game on a PC bound to the web host,
-// and leaves the text screen on the page when the program ends, as DOS left it on the screen.
+// The page's launcher: the game run on the web host, the text screen it leaves on the page.
 #include <string>
 #include <vector>
 
-#include "host/web/page_bridge.h"
-#include "host/web/page_options.h"
-#include "host/web/web_host.h"
-#include "pc/machine.h"
-#include "pc/text_export.h"
+#include "display/title_picture.h"
+#include "host/web/page_launch.h"
+#include "scores/high_score_file.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const host::web::CommandLine commandLine = host::web::parseCommandLine(args);
-    if (!commandLine.options) {
-        const std::string message = "tangleroo: " + commandLine.error + "\nusage: " + host::web::kSynopsis;
-        web_program_ended(2, message.c_str());
-        return 2;
-    }
-    host::web::WebHost host(*commandLine.options);
-    pc::Machine machine(host);
-    const int status = machine.run(tangleroo::gameMain);
-    host.finish(machine);
-    const std::string text = pc::textScreenAboveCursor(machine.video(), machine.console(), pc::TextStyle::Plain);
-    web_program_ended(status, text.c_str());
-    return status;
+    const host::ProgramDescription program{
+        .version = TANGLEROO_VERSION,
+        .main = tangleroo::gameMain,
+        // The page neither records nor replays, so it has no use for the state dump, which
+        // would only add to its download.
+        .gameState = {},
+        .titlePicture = tangleroo::kTitlePictureFile,
+        .highScoreFile = tangleroo::kHighScoreFileName,
+        .highScoreTemp = tangleroo::kHighScoreTempName,
+    };
+    return host::web::launch({argv + 1, argv + argc}, program);
 }

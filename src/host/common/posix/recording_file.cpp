@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 namespace host {
 
@@ -43,6 +44,14 @@ std::optional<pc::recording::Recording> loadRecording(const std::string& path, s
         return std::nullopt;
     }
     return std::move(parsed.recording);
+}
+
+bool loadReplay(RunJournal& journal, const std::string& path, std::ostream& errors)
+{
+    std::optional<pc::recording::Recording> recording = loadRecording(path, errors);
+    if (!recording) return false;
+    journal.replay(std::move(*recording), path);
+    return true;
 }
 
 std::optional<std::vector<uint8_t>> readSmallFile(const std::string& path, size_t largest)

@@ -1,0 +1,71 @@
+// A run's journal: the recording being written as the run goes, or the recording played back
+// in place of the player's input, with the high-score file it began with held in memory so
+// that a replay never reads or writes the player's own files. Messages go to `errors`; the
+// files it reads are read by what the host's launch passes in, so it stays portable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/common/journal_port.h"
+#include "host/common/program_description.h"
+#include "pc/file_places.h"
+#include "pc/journal_player.h"
+#include "pc/memory_files.h"
+#include "pc/recorder.h"
+#include "pc/recording_format.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace host {
+
+// A file's bytes, none when it cannot be read or holds more than `largest`.
+using ReadFile = std::function<std::optional<std::vector<uint8_t>>(const std::string& path, size_t largest)>;
+
+class RunJournal final : public JournalPort {
+public:
+    RunJournal(const ProgramDescription& program, std::ostream& errors) : program_(program), errors_(errors) {}
+    RunJournal(const RunJournal&) = delete;
+    RunJournal& operator=(const RunJournal&) = delete;
+
+    // Plays `recording`, read from `path` (as messages name it), back in place of the
+    // player's input; warns when another version of the program made it.
+    void replay(pc::recording::Recording recording, const std::string& path);
+    // Whether the finished replay must end as the recording did, in the same state.
+    void verify() { verify_ = true; }
+    // Writes a recording of the run: kept in memory as the run goes when `keepInMemory` (the
+    // window's record key needs the journal so far), and to `path` when it names a file. A
+    // new recording begins with the high-score file that `readFile` finds.
+    void record(const std::string& path, bool keepInMemory, ReadFile readFile);
+
+    pc::JournalPlayer* player() override { return player_ ? &*player_ : nullptr; }
+    bool start(pc::Machine& machine, int64_t epochSeconds, bool mouseInstalled) override;
+    pc::Recorder* recorder() const override { return recorder_.get(); }
+    int finish(const pc::Machine& machine, int status) override;
+
+private:
+    // What the run begins with: the replayed recording's, or the program's high-score file.
+    pc::recording::Header header(int64_t epochSeconds, bool mouseInstalled, const pc::FilePlaces& places) const;
+
+    const ProgramDescription& program_;
+    std::ostream& errors_;
+    std::optional<pc::JournalPlayer> player_;
+    std::string replayPath_;
+    bool verify_ = false;
+    pc::MemoryFiles files_;
+    bool record_ = false;
+    bool keepInMemory_ = false;
+    std::string recordPath_;
+    ReadFile readFile_;
+    std::unique_ptr<pc::Recorder> recorder_;
+};
+
+}  // namespace host

@@ -1,0 +1,58 @@
+#include "host/headless/launch.h"
+
+#include <iostream>
+#include <string>
+
+#include "host/common/posix/program_places.h"
+#include "host/common/posix/recording_file.h"
+#include "host/common/posix/terminal_text_screen.h"
+#include "host/common/run_journal.h"
+#include "host/common/run_on_host.h"
+#include "host/headless/command_line.h"
+#include "host/headless/headless_host.h"
+
+namespace host::headless {
+
+namespace {
+
+class HeadlessRun final : public RunnableHost {
+public:
+    explicit HeadlessRun(HeadlessHost& host) : host_(host) {}
+
+    pc::Host& pcHost() override { return host_; }
+    void replay(pc::JournalPlayer& player) override { host_.replay(player); }
+    int finish(const pc::Machine&, int status) override { return host_.finish(status); }
+    void showTextScreen(const pc::Machine& machine, int) override { showTextScreenInTerminal(machine); }
+
+private:
+    HeadlessHost& host_;
+};
+
+}  // namespace
+
+int launch(const std::vector<std::string>& args, const ProgramDescription& program)
+{
+    const CommandLine commandLine = parseCommandLine(args);
+    if (!commandLine.options) {
+        std::cerr << "tangleroo: " << commandLine.error << "\nusage: " << kSynopsis;
+        return 2;
+    }
+    const Options& options = *commandLine.options;
+    auto host = HeadlessHost::open(options, program.gameState, std::cerr);
+    if (!host) return 2;
+    RunJournal journal(program, std::cerr);
+    const std::string replayPath = options.replayPath.empty() ? host->scriptReplayPath() : options.replayPath;
+    if (!replayPath.empty()) {
+        if (options.setsPc) {
+            std::cerr << "tangleroo: a replay takes --epoch and --no-mouse from its recording\n";
+            return 2;
+        }
+        if (!loadReplay(journal, replayPath, std::cerr)) return 2;
+    }
+    if (options.verify) journal.verify();
+    if (!options.recordPath.empty()) journal.record(options.recordPath, false, readSmallFile);
+    HeadlessRun run(*host);
+    return runOnHost(run, program, {options.mouseInstalled, chooseProgramPlaces(program.titlePicture)}, &journal);
+}
+
+}  // namespace host::headless

@@ -1,0 +1,58 @@
+#include "host/sdl/launch.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "host/common/posix/program_places.h"
+#include "host/common/posix/recording_file.h"
+#include "host/common/posix/settings_file.h"
+#include "host/common/posix/terminal_text_screen.h"
+#include "host/common/posix/user_directories.h"
+#include "host/common/run_journal.h"
+#include "host/common/run_on_host.h"
+#include "host/sdl/command_line.h"
+#include "host/sdl/sdl_host.h"
+
+namespace host::sdl {
+
+namespace {
+
+class WindowRun final : public RunnableHost {
+public:
+    WindowRun(SdlHost& host, const ProgramDescription& program) : host_(host), program_(program) {}
+
+    pc::Host& pcHost() override { return host_; }
+    void replay(pc::JournalPlayer& player) override { host_.replay(player); }
+    void keepJournal(pc::Recorder& recorder) override { host_.keepJournal(recorder, program_.gameState); }
+    void showTextScreen(const pc::Machine& machine, int) override { showTextScreenInTerminal(machine); }
+
+private:
+    SdlHost& host_;
+    const ProgramDescription& program_;
+};
+
+}  // namespace
+
+int launch(const std::vector<std::string>& args, const ProgramDescription& program, std::string_view usage)
+{
+    // With no home directory to keep them in, the settings are the defaults and stay unsaved.
+    const std::filesystem::path configDirectory = userConfigDirectory();
+    SettingsFile settings(configDirectory.empty() ? configDirectory : configDirectory / "tangleroo.conf", std::cerr);
+    const CommandLine commandLine = parseCommandLine(args, settings.settings());
+    if (!commandLine.options) {
+        std::cerr << "tangleroo: " << commandLine.error << "\nusage: " << usage;
+        return 2;
+    }
+    const Options& options = *commandLine.options;
+    RunJournal journal(program, std::cerr);
+    if (!options.replayPath.empty() && !loadReplay(journal, options.replayPath, std::cerr)) return 2;
+    auto host = SdlHost::open(
+        options, std::cerr, [&settings](std::string_view key, std::string_view value) { settings.change(key, value); });
+    if (!host) return 1;
+    // The journal is kept in memory from the start, for the record key.
+    journal.record(options.recordPath, true, readSmallFile);
+    WindowRun run(*host, program);
+    return runOnHost(run, program, {true, chooseProgramPlaces(program.titlePicture)}, &journal);
+}
+
+}  // namespace host::sdl
