@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/common/picture_changes.h"
 #include "pc/screen_picture.h"
 
 namespace host::web {
@@ -32,13 +33,13 @@ public:
     const Region& changed() const { return changed_; }
 
 private:
-    Region findChange(const pc::Picture& picture) const;
+    static Region bounds(const std::vector<RowSpan>& changes);
     void convert(const pc::Picture& picture, const Region& region);
 
     int width_ = 0;
     int height_ = 0;
     Region changed_;
-    std::vector<uint8_t> shownPixels_;
+    PictureChanges changes_;
     std::vector<pc::Rgb8> shownPalette_;
     std::array<uint32_t, 256> colours_{};
     std::vector<uint32_t> rgba_;

@@ -8,6 +8,7 @@
 // cost nothing; PC time then catches up with the real time that passed.
 #pragma once
 
+#include "host/common/real_time_schedule.h"
 #include "host/web/page_clock.h"
 #include "host/web/page_keyboard.h"
 #include "host/web/page_options.h"
@@ -32,7 +33,6 @@ public:
     void finish(const pc::Machine& machine);
 
 private:
-    static constexpr uint64_t kPresentPeriodUs = 1000000 / 60;
     // The longest that an idle wait sleeps with nothing happening.
     static constexpr uint64_t kLongestIdleUs = 10000000;
 
@@ -45,6 +45,7 @@ private:
     void followCursor(const pc::Machine& machine);
 
     PageClock clock_;
+    RealTimeSchedule schedule_;
     PageKeyboard keys_;
     PagePointer pointer_;
     pc::Picture presented_;  // kept, so that a present allocates nothing
@@ -52,7 +53,6 @@ private:
     int64_t epochSeconds_ = 0;
     bool started_ = false;
     bool lockWanted_ = false;
-    uint64_t nextPresentUs_ = 0;
     uint64_t catchUpUs_ = 0;  // where an idle wait that slept past its deadline goes on
 };
 

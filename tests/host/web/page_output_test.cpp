@@ -1,33 +1,16 @@
-// The web host's real time, picture and options, without a browser.
+// The web host's picture and options, without a browser.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/web/page_clock.h"
 #include "host/web/page_options.h"
 #include "host/web/rgba_frame.h"
 
 namespace {
 
-using host::web::PageClock;
 using host::web::Region;
 using host::web::RgbaFrame;
-
-TEST(PageClock, PcTimeIsDueAtRealTimeAndAStallIsForgivenNotMadeUp)
-{
-    PageClock clock;
-    clock.start(1000.0);
-    EXPECT_DOUBLE_EQ(clock.sleepMsUntil(16000, 1004.0), 12.0);
-    EXPECT_EQ(clock.pcUsAt(1020.5), 20500u);
-    // A little late: no sleep, and the time is made up by the next waits.
-    EXPECT_DOUBLE_EQ(clock.sleepMsUntil(32000, 1040.0), 0.0);
-    EXPECT_DOUBLE_EQ(clock.dueMs(48000), 1048.0);
-    // A hidden tab holds the timers back for seconds: PC time goes on from where it was.
-    EXPECT_DOUBLE_EQ(clock.sleepMsUntil(48000, 4000.0), 0.0);
-    EXPECT_DOUBLE_EQ(clock.dueMs(64000), 4016.0);
-    EXPECT_EQ(clock.pcUsAt(0.0), 0u);
-}
 
 pc::Picture picture(int width, int height, uint8_t index)
 {
