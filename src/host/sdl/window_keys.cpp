@@ -45,7 +45,7 @@ void WindowKeys::soundOpened(AudioOutput& audio)
 
 void WindowKeys::resized()
 {
-    if (window_.fullscreen()) return;
+    if (window_.fullscreen() || !window_.sizeIsReal()) return;
     const WindowSize size = window_.windowedSize();
     if (size == windowedSize_) return;
     windowedSize_ = size;
