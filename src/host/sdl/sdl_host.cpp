@@ -72,9 +72,8 @@ void SdlHost::openSound()
 
 bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {
-    switch (event.type) {
-    case SDL_QUIT: throw pc::ProgramExit{0};
-    case SDL_WINDOWEVENT:
+    if (event.type == SDL_QUIT) throw pc::ProgramExit{0};
+    if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: window_->sizeChanged(); break;
         case SDL_WINDOWEVENT_RESIZED: windowKeys_.resized(); break;
@@ -82,8 +81,6 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: schedule_.setRefreshHz(window_->refreshHz()); break;
         default: break;
         }
-        break;
-    default: break;
     }
     const TakenEvent taken = input_->take(event, machine, nowUs);
     if (taken.key == WindowKey::EndReplay) throw pc::ProgramExit{0};

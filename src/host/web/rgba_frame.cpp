@@ -15,7 +15,7 @@ uint32_t rgbaWord(const pc::Rgb8& c)
 
 }  // namespace
 
-Region RgbaFrame::bounds(const std::vector<RowSpan>& changes)
+Rect RgbaFrame::bounds(const std::vector<RowSpan>& changes)
 {
     int left = changes.front().first;
     int right = changes.front().last;
@@ -26,7 +26,7 @@ Region RgbaFrame::bounds(const std::vector<RowSpan>& changes)
     return {left, changes.front().row, right - left + 1, changes.back().row - changes.front().row + 1};
 }
 
-void RgbaFrame::convert(const pc::Picture& picture, const Region& region)
+void RgbaFrame::convert(const pc::Picture& picture, const Rect& region)
 {
     for (int y = region.y; y < region.y + region.height; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);

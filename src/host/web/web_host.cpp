@@ -25,7 +25,7 @@ void WebHost::present(const pc::Machine& machine)
     pc::presentedPicture(machine, presented_);
     pointer_.update(machine, presented_.width, presented_.height);
     const bool changed = frame_.update(presented_);
-    const Region& region = frame_.changed();
+    const Rect& region = frame_.changed();
     web_present(static_cast<double>(machine.nowUs()) / 1000.0, changed ? frame_.rgba() : nullptr, frame_.width(),
                 frame_.height(), region.x, region.y, region.width, region.height);
 }

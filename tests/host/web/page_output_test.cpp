@@ -9,7 +9,7 @@
 
 namespace {
 
-using host::web::Region;
+using host::Rect;
 using host::web::RgbaFrame;
 
 pc::Picture picture(int width, int height, uint8_t index)
@@ -28,7 +28,7 @@ TEST(RgbaFrame, ConvertsOnlyWhereThePictureChanged)
     RgbaFrame frame;
     pc::Picture shown = picture(320, 200, 7);
     ASSERT_TRUE(frame.update(shown));
-    EXPECT_EQ(frame.changed(), (Region{0, 0, 320, 200}));
+    EXPECT_EQ(frame.changed(), (Rect{0, 0, 320, 200}));
     EXPECT_EQ(frame.width(), 320);
     EXPECT_EQ(frame.height(), 200);
     const uint8_t* rgba = frame.rgba();
@@ -38,14 +38,14 @@ TEST(RgbaFrame, ConvertsOnlyWhereThePictureChanged)
     shown.pixels[320 * 199 + 319] = 0;
     shown.pixels[320 * 120 + 40] = 0;
     ASSERT_TRUE(frame.update(shown));
-    EXPECT_EQ(frame.changed(), (Region{40, 120, 280, 80}));
+    EXPECT_EQ(frame.changed(), (Rect{40, 120, 280, 80}));
     EXPECT_EQ(std::vector<uint8_t>(frame.rgba() + 4 * 63999, frame.rgba() + 64000 * 4),
               (std::vector<uint8_t>{0, 0, 0, 255}));
     EXPECT_EQ(frame.rgba()[4 * (320 * 120 + 41)], 10);
     // A palette change alone redoes the picture.
     shown.palette[7] = {1, 2, 3};
     ASSERT_TRUE(frame.update(shown));
-    EXPECT_EQ(frame.changed(), (Region{0, 0, 320, 200}));
+    EXPECT_EQ(frame.changed(), (Rect{0, 0, 320, 200}));
     EXPECT_EQ(frame.rgba()[0], 1);
     // So does a mode change, with the text screen's 16 colours.
     pc::Picture text = picture(640, 200, 3);
