@@ -15,6 +15,7 @@ WebHost::WebHost(const Options& options)
       pointer_(options.sensitivity),
       epochSeconds_(host::localEpochSeconds())
 {
+    schedule_.setRefreshHz(kPresentHz);
     web_apply_options(options.fullscreen ? 1 : 0, options.scale, options.mute ? 1 : 0);
 }
 

@@ -33,6 +33,8 @@ public:
     void finish(const pc::Machine& machine);
 
 private:
+    // The page presents at the rate at which browsers run their animation frames.
+    static constexpr int kPresentHz = 60;
     // The longest that an idle wait sleeps with nothing happening.
     static constexpr uint64_t kLongestIdleUs = 10000000;
 
