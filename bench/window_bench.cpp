@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -25,7 +26,6 @@
 #include <vector>
 
 #include "host/sdl/audio_output.h"
-#include "host/sdl/real_time.h"
 #include "host/sdl/sdl_host.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
@@ -304,6 +304,76 @@ void BM_PacingInAMinuteOfPlay(benchmark::State& state)
 }
 BENCHMARK(BM_PacingInAMinuteOfPlay)->Iterations(1)->Unit(benchmark::kSecond);
 
+// What the sound path did, as its probe hears it. The callback's side: the changes it
+// played, how long from their PC time to the hand-over of their samples, and the callbacks
+// that came after the device had run dry; read once the device is closed. The game thread's
+// side: how long after its PC time was due each change was queued (the lag that the safety
+// delay must cover), as quantiles of a histogram of kLagBinUs bins.
+class SoundFigures final : public host::sdl::AudioProbe {
+public:
+    static constexpr double kLagBinUs = 250.0;
+    static constexpr int kLagBins = 160;
+
+    void queued(double lagUs) override
+    {
+        ++queued_;
+        mostQueueLagUs_ = std::max(mostQueueLagUs_, lagUs);
+        const double bin = std::ceil(lagUs / kLagBinUs);
+        queueLags_[static_cast<size_t>(std::clamp(bin, 0.0, double{kLagBins - 1}))] += 1;
+    }
+
+    void rendered(int64_t nowNs, double handOverUs, const host::sdl::SpeakerPlayback& playback) override
+    {
+        using Output = host::sdl::AudioOutput;
+        // The device holds one buffer while the next is rendered: a callback later than two
+        // buffers after the one before found it empty. Not so the gap after the first, which is
+        // the device's start (it may take its first buffer well before it begins to play).
+        constexpr int64_t kDryNs = 2 * int64_t{1000000000} * Output::kBufferSamples / Output::kSampleRateHz;
+        if (callbacks_ > 1 && nowNs - lastCallbackNs_ > kDryNs) ++underruns_;
+        ++callbacks_;
+        lastCallbackNs_ = nowNs;
+        lateChanges_ = playback.lateChanges();
+        const host::sdl::SpeakerPlayback::Rendered& rendered = playback.rendered();
+        if (rendered.changes > 0) {
+            changes_ += static_cast<uint64_t>(rendered.changes);
+            sumLatencyUs_ += rendered.changes * handOverUs + rendered.sumLateUs;
+            mostLatencyUs_ = std::max(mostLatencyUs_, handOverUs + rendered.mostLateUs);
+        }
+    }
+
+    uint64_t changes() const { return changes_; }
+    double meanLatencyUs() const { return changes_ == 0 ? 0.0 : sumLatencyUs_ / static_cast<double>(changes_); }
+    double mostLatencyUs() const { return mostLatencyUs_; }
+    uint64_t lateChanges() const { return lateChanges_; }
+    uint64_t underruns() const { return underruns_; }
+    double mostQueueLagUs() const { return mostQueueLagUs_; }
+    // The lag that this share of the queued changes did not exceed (the upper edge of its bin).
+    double queueLagUsAt(double share) const
+    {
+        const auto wanted = static_cast<uint64_t>(std::ceil(share * static_cast<double>(queued_)));
+        uint64_t count = 0;
+        for (int bin = 0; bin < kLagBins; ++bin) {
+            count += queueLags_[static_cast<size_t>(bin)];
+            if (count >= wanted) return bin == kLagBins - 1 ? mostQueueLagUs_ : bin * kLagBinUs;
+        }
+        return mostQueueLagUs_;
+    }
+
+private:
+    // The game thread's own.
+    uint64_t queued_ = 0;
+    double mostQueueLagUs_ = 0.0;
+    std::array<uint64_t, kLagBins> queueLags_{};  // bin 0: on time or early
+    // The callback's own.
+    int64_t lastCallbackNs_ = 0;
+    uint64_t callbacks_ = 0;
+    uint64_t changes_ = 0;
+    double sumLatencyUs_ = 0.0;
+    double mostLatencyUs_ = 0.0;
+    uint64_t lateChanges_ = 0;
+    uint64_t underruns_ = 0;
+};
+
 // The sound path as the game drives it: a game played as in the pacing benchmark above,
 // with its sound on, through a PulseAudio null sink of the benchmark's own (a device that
 // takes samples at the pace of real time, as a desktop's does). Reports how late after its
@@ -333,6 +403,8 @@ void BM_SoundInPlay(benchmark::State& state)
             state.SkipWithError("no window");
             break;
         }
+        SoundFigures figures;
+        window->probeAudio(figures);
         WatchingHost watching(*window, 30s);
         // The server's queue, looked at now and then: how long a sample waits in it.
         std::atomic<bool> playing{true};
@@ -352,26 +424,25 @@ void BM_SoundInPlay(benchmark::State& state)
             break;
         }
         audio->close();
-        const auto figures = audio->figures();
         using Output = host::sdl::AudioOutput;
         constexpr double kBufferMs = 1000.0 * Output::kBufferSamples / Output::kSampleRateHz;
-        state.counters["changes"] = static_cast<double>(figures.changes);
+        state.counters["changes"] = static_cast<double>(figures.changes());
         state.counters["queue_lag_99%_ms"] = figures.queueLagUsAt(0.99) / 1000.0;
         state.counters["queue_lag_99.9%_ms"] = figures.queueLagUsAt(0.999) / 1000.0;
-        state.counters["queue_lag_most_ms"] = figures.mostQueueLagUs / 1000.0;
-        state.counters["late_changes"] = static_cast<double>(figures.lateChanges);
-        state.counters["dry_callbacks"] = static_cast<double>(figures.underruns);
+        state.counters["queue_lag_most_ms"] = figures.mostQueueLagUs() / 1000.0;
+        state.counters["late_changes"] = static_cast<double>(figures.lateChanges());
+        state.counters["dry_callbacks"] = static_cast<double>(figures.underruns());
         state.counters["device_underruns"] = sound->underruns();
         // The first sample of a buffer waits in the server for what it held before the buffer
         // came: its usual fill (the median: the stream's start holds much more) less half a buffer.
         std::sort(queuedMs.begin(), queuedMs.end());
         const double queueMs = queuedMs.empty() ? 0.0 : queuedMs[queuedMs.size() / 2];
         const double aheadMs = queuedMs.empty() ? kBufferMs : queueMs - kBufferMs / 2.0;
-        state.counters["to_hand_over_mean_ms"] = figures.meanLatencyUs / 1000.0;
-        state.counters["to_hand_over_most_ms"] = figures.mostLatencyUs / 1000.0;
+        state.counters["to_hand_over_mean_ms"] = figures.meanLatencyUs() / 1000.0;
+        state.counters["to_hand_over_most_ms"] = figures.mostLatencyUs() / 1000.0;
         state.counters["server_queue_median_ms"] = queueMs;
-        state.counters["to_sound_mean_ms"] = figures.meanLatencyUs / 1000.0 + aheadMs;
-        state.counters["to_sound_most_ms"] = figures.mostLatencyUs / 1000.0 + aheadMs;
+        state.counters["to_sound_mean_ms"] = figures.meanLatencyUs() / 1000.0 + aheadMs;
+        state.counters["to_sound_most_ms"] = figures.mostLatencyUs() / 1000.0 + aheadMs;
         state.counters["cpu_%"] = 100.0 * cpuShare;
     }
 }

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/common/posix/png_file.h"
 #include "host/headless/pc_dump.h"
-#include "host/headless/png_file.h"
 #include "pc/machine.h"
 #include "pc/screen_picture.h"
 
@@ -164,8 +164,11 @@ void HeadlessHost::carryOut(pc::Machine& machine, const Command& command, uint64
         deliverKeys(machine);
         break;
     case Command::Kind::Screenshot: {
-        const std::string error = writePng(command.path, pc::visiblePicture(machine));
-        if (!error.empty()) fail(command, "cannot write the screenshot '" + command.path + "': " + error);
+        try {
+            writePicturePng(command.path, pc::visiblePicture(machine));
+        } catch (const PngError& error) {
+            fail(command, "cannot write the screenshot '" + command.path + "': " + error.what());
+        }
         break;
     }
     case Command::Kind::Dump: {

@@ -16,17 +16,30 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <atomic>
 #include <memory>
 #include <ostream>
 
-#include "host/sdl/real_time.h"
+#include "host/common/real_time_schedule.h"
 #include "host/sdl/speaker_playback.h"
 #include "host/sdl/speaker_queue.h"
 #include "pc/speaker.h"
 
 namespace host::sdl {
+
+// What a benchmark watches of the sound; in play there is none, and the sound path does
+// nothing for it.
+class AudioProbe {
+public:
+    // The game's thread queued a speaker change `lagUs` after its PC time was due.
+    virtual void queued(double lagUs) = 0;
+    // The callback at steady-clock time `nowNs` rendered a buffer whose first sample is
+    // handed over `handOverUs` after its PC time, were the buffer played from now.
+    virtual void rendered(int64_t nowNs, double handOverUs, const SpeakerPlayback& playback) = 0;
+
+protected:
+    ~AudioProbe() = default;
+};
 
 class AudioOutput {
 public:
@@ -35,29 +48,10 @@ public:
     // A buffer and 1.2 ms, more than the game thread lags by on a machine not overloaded.
     static constexpr double kDelayUs = 9200.0;
 
-    // For the benchmarks. What the callback saw: the changes it played, how long from their
-    // PC time to the hand-over of their samples, the changes that came too late for their
-    // own sample, and the callbacks that came after the device had run dry. And what the
-    // game's thread did: how long after its PC time was due each change was queued (the lag
-    // that the safety delay must cover), as quantiles of a histogram of kLagBinUs bins.
-    static constexpr double kLagBinUs = 250.0;
-    static constexpr int kLagBins = 160;
-    struct Figures {
-        uint64_t changes = 0;
-        double meanLatencyUs = 0.0;
-        double mostLatencyUs = 0.0;
-        uint64_t lateChanges = 0;
-        uint64_t underruns = 0;
-        uint64_t queued = 0;
-        double mostQueueLagUs = 0.0;
-        // The lag that this share of the queued changes did not exceed (the upper edge of its bin).
-        double queueLagUsAt(double share) const;
-        std::array<uint64_t, kLagBins> queueLags{};  // bin 0: on time or early
-    };
-
     // Opens the default device; without one, says so on `log` and returns null, and the
     // program plays silently.
-    static std::unique_ptr<AudioOutput> open(const RealTime& realTime, std::ostream& log);
+    static std::unique_ptr<AudioOutput> open(const RealTimeSchedule& schedule, std::ostream& log,
+                                             AudioProbe* probe = nullptr);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -66,31 +60,19 @@ public:
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state);
     // 0 (silent) to 1 (the speaker's full level); takes effect at the next buffer.
     void setGain(float gain) { gain_.store(gain, std::memory_order_relaxed); }
-    // After close(): the callback's thread writes them.
-    Figures figures() const;
-    // Stops the callbacks; the figures hold still from then on.
+    // Stops the callbacks; a probe hears no more from then on.
     void close();
 
 private:
-    explicit AudioOutput(const RealTime& realTime);
+    AudioOutput(const RealTimeSchedule& schedule, AudioProbe* probe);
     static void callback(void* self, Uint8* stream, int length);
 
-    const RealTime& realTime_;
+    const RealTimeSchedule& schedule_;
+    AudioProbe* const probe_;
     SpeakerQueue queue_;
     SpeakerPlayback playback_;
     SDL_AudioDeviceID device_ = 0;
     std::atomic<float> gain_{1.0f};
-    // The game thread's own.
-    uint64_t queued_ = 0;
-    double mostQueueLagUs_ = 0.0;
-    std::array<uint64_t, kLagBins> queueLags_{};
-    // The callback's own; figures() reads them once the device is closed.
-    int64_t lastCallbackNs_ = 0;
-    uint64_t callbacks_ = 0;
-    uint64_t changes_ = 0;
-    double sumLatencyUs_ = 0.0;
-    double mostLatencyUs_ = 0.0;
-    uint64_t underruns_ = 0;
 };
 
 }  // namespace host::sdl

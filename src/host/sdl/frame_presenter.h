@@ -1,12 +1,13 @@
 // Turns the PC's picture into window pixels, redoing only what changed since the last one.
 //
-// The picture is compared with the one shown before, row by row, and only the span of
-// columns that differs in each row is converted and scaled (a palette change redoes all).
+// Only the span of columns that differs in each row from the picture shown before is
+// converted and scaled (a palette change or a new target redoes all).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "host/common/picture_changes.h"
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/sharp_scaler.h"
 #include "pc/screen_picture.h"
@@ -36,20 +37,15 @@ public:
     void present(const pc::Picture& picture, std::vector<Rect>& changed);
 
 private:
-    void findChanges(const pc::Picture& picture);
-
     uint32_t* target_ = nullptr;
     int pitch_ = 0;
     Rect rect_;
     PixelLayout layout_;
     bool whole_ = true;
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<uint8_t> shownPixels_;
+    PictureChanges changes_;
     std::vector<uint32_t> palette_;
     std::vector<uint32_t> shownPalette_;
     std::vector<uint32_t> source_;
-    std::vector<RowSpan> changes_;
     SharpScaler scaler_;
 };
 

@@ -5,17 +5,12 @@
 
 #include "host/common/option_table.h"
 #include "host/common/pointer_model.h"
+#include "host/common/rect.h"
 #include "host/common/settings.h"
 
 namespace host::sdl {
 
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const Rect&) const = default;
-};
+using host::Rect;
 
 // The picture at scale N is 320 N x 240 N.
 constexpr int kBaseWidth = 320;

@@ -9,36 +9,33 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/common/numbered_name.h"
 #include "host/common/posix/png_file.h"
 
 namespace host::sdl {
 
 namespace {
 
-constexpr int kMostScreenshots = 9999;
-
-enum class Claim { Taken, Named, Failed };
-
 // Gives the finished temporary file `name`, unless a file of that name exists.
-Claim claimName(const char* temporary, const char* name)
+NameClaim claimName(const char* temporary, const char* name)
 {
     if (link(temporary, name) == 0) {
-        return Claim::Named;
+        return NameClaim::Claimed;
     }
     if (errno == EEXIST) {
-        return Claim::Taken;
+        return NameClaim::Taken;
     }
     // Some file systems have no hard links: reserve the name, then move the file onto it.
     const int reserved = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (reserved < 0) {
-        return errno == EEXIST ? Claim::Taken : Claim::Failed;
+        return errno == EEXIST ? NameClaim::Taken : NameClaim::Failed;
     }
     close(reserved);
     if (rename(temporary, name) != 0) {
         unlink(name);
-        return Claim::Failed;
+        return NameClaim::Failed;
     }
-    return Claim::Named;
+    return NameClaim::Claimed;
 }
 
 }  // namespace
@@ -72,22 +69,19 @@ SavedScreenshot saveScreenshot(const RgbImage& image)
         unlink(temporary);
         return {{}, "cannot write the picture (is the disk full?)"};
     }
-    for (int number = 1; number <= kMostScreenshots; ++number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "tangleroo-%04d.png", number);
-        const Claim claim = claimName(temporary, name);
-        if (claim == Claim::Named) {
-            unlink(temporary);
-            return {name, {}};
-        }
-        if (claim == Claim::Failed) {
-            const std::string error = std::string("cannot name the picture ") + name + ": " + std::strerror(errno);
-            unlink(temporary);
-            return {{}, error};
-        }
-    }
+    int failure = 0;
+    const NumberedName named = claimNumberedName(".png", [&](const std::string& name) {
+        const NameClaim claim = claimName(temporary, name.c_str());
+        failure = errno;
+        return claim;
+    });
     unlink(temporary);
-    return {{}, "every name from tangleroo-0001.png to tangleroo-9999.png is taken"};
+    switch (named.claim) {
+    case NameClaim::Claimed: return {named.name, {}};
+    case NameClaim::Failed: return {{}, "cannot name the picture " + named.name + ": " + std::strerror(failure)};
+    case NameClaim::Taken: break;
+    }
+    return {{}, everyNumberedNameTaken(".png")};
 }
 
 }  // namespace host::sdl

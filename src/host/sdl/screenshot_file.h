@@ -1,5 +1,5 @@
-// Screenshots saved by F12: PNG files in the current directory named tangleroo-0001.png,
-// tangleroo-0002.png and so on, always under a name not used yet. The file is written whole
+// Screenshots saved by F12: PNG files in the current directory under the next numbered name
+// (host/common/numbered_name.h). The file is written whole
 // under a temporary name first and then linked to its own, so no half-written screenshot and
 // no existing file is ever left behind or overwritten.
 #pragma once

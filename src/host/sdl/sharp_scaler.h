@@ -18,15 +18,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/common/picture_changes.h"
 #include "host/sdl/picture_layout.h"
 
 namespace host::sdl {
-
-struct RowSpan {
-    int row = 0;
-    int first = 0;  // first changed column
-    int last = 0;   // last changed column, inclusive
-};
 
 class SharpScaler {
 public:

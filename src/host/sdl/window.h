@@ -45,6 +45,9 @@ public:
     // The window's size while it is not full screen, and the size it was opened with.
     WindowSize windowedSize() const;
     WindowSize firstSize() const { return firstSize_; }
+    // Whether what SDL takes the window's size for is what the display server shows: not so
+    // after a full screen that the desktop did not grant, which SDL still took for given.
+    bool sizeIsReal() const;
 
     // Saves what the picture area shows as a PNG under a new name in the current directory.
     // Returns the name, or an empty string after saying what went wrong on `log`.
@@ -53,8 +56,6 @@ public:
 private:
     Window(SDL_Window* window, std::ostream& log);
     bool attachSurface();
-    // Whether what SDL takes the window's size for is what the display server shows.
-    bool sizeIsReal() const;
 
     SDL_Window* window_ = nullptr;
     std::ostream& log_;

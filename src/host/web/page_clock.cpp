@@ -1,25 +1,20 @@
 #include "host/web/page_clock.h"
 
-#include <cmath>
+#include "host/web/page_bridge.h"
 
 namespace host::web {
 
-double PageClock::sleepMsUntil(uint64_t pcUs, double nowMs)
-{
-    const double due = dueMs(pcUs);
-    if (due > nowMs) {
-        return due - nowMs;
-    }
-    if (nowMs - due > kMaxLagMs) {
-        anchorMs_ = nowMs - static_cast<double>(pcUs) / 1000.0;
-    }
-    return 0.0;
-}
+namespace {
+constexpr double kNsPerMs = 1e6;
+}  // namespace
 
-uint64_t PageClock::pcUsAt(double nowMs) const
+int64_t PageClock::nowNs() const { return static_cast<int64_t>(web_now_ms() * kNsPerMs); }
+
+void PageClock::sleep(int64_t untilNs, bool wakeOnInput)
 {
-    const double elapsedMs = nowMs - anchorMs_;
-    return elapsedMs > 0.0 ? static_cast<uint64_t>(std::floor(elapsedMs * 1000.0)) : 0;
+    if (const double waitMs = static_cast<double>(untilNs - nowNs()) / kNsPerMs; waitMs > 0.0) {
+        web_sleep(waitMs, wakeOnInput ? 1 : 0);
+    }
 }
 
 }  // namespace host::web

@@ -1,35 +1,19 @@
-// Keeps real time following PC time in the page: PC time t is due at page time anchor + t,
-// page time being the browser's monotonic milliseconds (performance.now()).
-//
-// The PC runs ahead to each deadline and the host sleeps until that deadline is due, so PC
-// time passes at the speed of real time. When the program falls behind (a slow frame, a
-// hidden tab whose timers the browser holds back), the next waits are skipped until it has
-// caught up; after a stall longer than a few frames the anchor moves instead, so the game
-// pauses for the stall rather than racing to make the time up.
+// The page's real time: the browser's monotonic milliseconds (performance.now()), and a sleep
+// that gives the browser its thread back (Asyncify) until then.
 #pragma once
 
 #include <cstdint>
 
+#include "host/common/real_time_schedule.h"
+
 namespace host::web {
 
-class PageClock {
+class PageClock final : public RealClock {
 public:
-    // Lateness beyond this is forgiven rather than made up.
-    static constexpr double kMaxLagMs = 50.0;
-
-    // PC time 0 is due at page time `nowMs`.
-    void start(double nowMs) { anchorMs_ = nowMs; }
-
-    // How long to sleep, at page time `nowMs`, until PC time `pcUs` is due; 0 when it is due
-    // already (and the anchor has moved if it was overdue by more than the forgiven lag).
-    double sleepMsUntil(uint64_t pcUs, double nowMs);
-    // The page time at which PC time `pcUs` is due.
-    double dueMs(uint64_t pcUs) const { return anchorMs_ + static_cast<double>(pcUs) / 1000.0; }
-    // The PC time that is due at page time `nowMs`.
-    uint64_t pcUsAt(double nowMs) const;
-
-private:
-    double anchorMs_ = 0.0;
+    int64_t nowNs() const override;
+    void sleepUntilNs(int64_t ns) override { sleep(ns, false); }
+    // Sleeps until `ns`, or, with `wakeOnInput`, until the page's next event if that is sooner.
+    void sleep(int64_t untilNs, bool wakeOnInput);
 };
 
 }  // namespace host::web

@@ -1,7 +1,6 @@
 #include "host/web/rgba_frame.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace host::web {
 
@@ -16,35 +15,18 @@ uint32_t rgbaWord(const pc::Rgb8& c)
 
 }  // namespace
 
-Region RgbaFrame::findChange(const pc::Picture& picture) const
+Rect RgbaFrame::bounds(const std::vector<RowSpan>& changes)
 {
-    const auto width = static_cast<size_t>(width_);
-    int top = height_;
-    int bottom = -1;
-    int left = width_;
-    int right = -1;
-    for (int y = 0; y < height_; ++y) {
-        const uint8_t* now = picture.pixels.data() + static_cast<size_t>(y) * width;
-        const uint8_t* shown = shownPixels_.data() + static_cast<size_t>(y) * width;
-        if (std::memcmp(now, shown, width) == 0) {
-            continue;
-        }
-        top = std::min(top, y);
-        bottom = y;
-        int first = 0;
-        while (now[first] == shown[first]) ++first;
-        int last = width_ - 1;
-        while (now[last] == shown[last]) --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
+    int left = changes.front().first;
+    int right = changes.front().last;
+    for (const RowSpan& change : changes) {
+        left = std::min(left, change.first);
+        right = std::max(right, change.last);
     }
-    if (bottom < 0) {
-        return {};
-    }
-    return {left, top, right - left + 1, bottom - top + 1};
+    return {left, changes.front().row, right - left + 1, changes.back().row - changes.front().row + 1};
 }
 
-void RgbaFrame::convert(const pc::Picture& picture, const Region& region)
+void RgbaFrame::convert(const pc::Picture& picture, const Rect& region)
 {
     for (int y = region.y; y < region.y + region.height; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
@@ -56,12 +38,12 @@ void RgbaFrame::convert(const pc::Picture& picture, const Region& region)
 
 bool RgbaFrame::update(const pc::Picture& picture)
 {
-    if (picture.width == width_ && picture.height == height_ && picture.palette == shownPalette_) {
-        changed_ = findChange(picture);
-        if (changed_.width == 0) {
-            return false;
-        }
-    } else {
+    const bool newColours = picture.palette != shownPalette_;
+    const std::vector<RowSpan>& changes = changes_.find(picture, newColours);
+    if (changes.empty()) {
+        return false;
+    }
+    if (newColours || picture.width != width_ || picture.height != height_) {
         width_ = picture.width;
         height_ = picture.height;
         shownPalette_ = picture.palette;
@@ -71,9 +53,9 @@ bool RgbaFrame::update(const pc::Picture& picture)
             picture.palette.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(picture.palette.size(), 256)),
             colours_.begin(), rgbaWord);
         rgba_.resize(picture.pixels.size());
-        changed_ = {0, 0, width_, height_};
     }
-    shownPixels_ = picture.pixels;
+    changed_ = bounds(changes);
+    changes_.shown(picture);
     convert(picture, changed_);
     return true;
 }

@@ -7,17 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/common/picture_changes.h"
+#include "host/common/rect.h"
 #include "pc/screen_picture.h"
 
 namespace host::web {
-
-struct Region {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const Region&) const = default;
-};
 
 class RgbaFrame {
 public:
@@ -29,16 +23,16 @@ public:
     const uint8_t* rgba() const { return reinterpret_cast<const uint8_t*>(rgba_.data()); }
     int width() const { return width_; }
     int height() const { return height_; }
-    const Region& changed() const { return changed_; }
+    const Rect& changed() const { return changed_; }
 
 private:
-    Region findChange(const pc::Picture& picture) const;
-    void convert(const pc::Picture& picture, const Region& region);
+    static Rect bounds(const std::vector<RowSpan>& changes);
+    void convert(const pc::Picture& picture, const Rect& region);
 
     int width_ = 0;
     int height_ = 0;
-    Region changed_;
-    std::vector<uint8_t> shownPixels_;
+    Rect changed_;
+    PictureChanges changes_;
     std::vector<pc::Rgb8> shownPalette_;
     std::array<uint32_t, 256> colours_{};
     std::vector<uint32_t> rgba_;

@@ -11,8 +11,11 @@
 namespace host::web {
 
 WebHost::WebHost(const Options& options)
-    : pointer_(options.sensitivity, mouseButtons_, PointerStart::CursorShown), epochSeconds_(host::localEpochSeconds())
+    : schedule_(clock_, RealTimeSchedule::kMaxLagUs),
+      pointer_(options.sensitivity, mouseButtons_, PointerStart::CursorShown),
+      epochSeconds_(host::localEpochSeconds())
 {
+    schedule_.setRefreshHz(kPresentHz);
     web_apply_options(options.fullscreen ? 1 : 0, options.scale, options.mute ? 1 : 0);
 }
 
@@ -23,7 +26,7 @@ void WebHost::present(const pc::Machine& machine)
     pc::presentedPicture(machine, presented_);
     pointer_.update(machine, presented_.width, presented_.height);
     const bool changed = frame_.update(presented_);
-    const Region& region = frame_.changed();
+    const Rect& region = frame_.changed();
     web_present(static_cast<double>(machine.nowUs()) / 1000.0, changed ? frame_.rgba() : nullptr, frame_.width(),
                 frame_.height(), region.x, region.y, region.width, region.height);
 }
@@ -78,28 +81,22 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
     if (!started_) {
         started_ = true;
-        clock_.start(web_now_ms());
-        nextPresentUs_ = nowUs;
+        schedule_.start(clock_.nowNs(), nowUs);
     }
     if (nowUs < catchUpUs_) {
         // A deadline that an idle wait slept through: real time is already past it.
         return catchUpUs_;
     }
-    if (const double sleepMs = clock_.sleepMsUntil(nowUs, web_now_ms()); sleepMs > 0.0) {
-        web_sleep(sleepMs, 0);
-    }
+    schedule_.waitFor(nowUs);
     followCursor(machine);
     handleWaiting(machine, nowUs);
     keys_.deliverRepeats(machine, nowUs);
 
-    if (nowUs >= nextPresentUs_) {
+    if (schedule_.presentDue(nowUs)) {
         present(machine);
-        nextPresentUs_ += kPresentPeriodUs;
-        if (nextPresentUs_ <= nowUs) {
-            nextPresentUs_ = nowUs + kPresentPeriodUs;
-        }
+        schedule_.presented(nowUs);
     }
-    uint64_t deadline = nextPresentUs_;
+    uint64_t deadline = schedule_.nextPresentUs();
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
         deadline = std::min(deadline, *repeat);
     }
@@ -116,10 +113,8 @@ uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
         until = std::clamp(*repeat, nowUs, until);
     }
-    if (const double waitMs = clock_.dueMs(until) - web_now_ms(); waitMs > 0.0) {
-        web_sleep(waitMs, 1);
-    }
-    const uint64_t atUs = std::clamp(clock_.pcUsAt(web_now_ms()), nowUs, until);
+    clock_.sleep(schedule_.dueNs(until), true);
+    const uint64_t atUs = std::clamp(schedule_.pcNow(), nowUs, until);
     if (atUs > deadlineUs) {
         catchUpUs_ = atUs;
     }
@@ -131,7 +126,7 @@ uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
 
 void WebHost::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
-    web_speaker(clock_.dueMs(timeUs), state.soundingHz());
+    web_speaker(static_cast<double>(schedule_.dueNs(timeUs)) / 1e6, state.soundingHz());
 }
 
 }  // namespace host::web

@@ -10,6 +10,7 @@
 
 #include "host/common/mouse_buttons.h"
 #include "host/common/pointer_model.h"
+#include "host/common/real_time_schedule.h"
 #include "host/web/page_clock.h"
 #include "host/web/page_keyboard.h"
 #include "host/web/page_options.h"
@@ -33,7 +34,8 @@ public:
     void finish(const pc::Machine& machine);
 
 private:
-    static constexpr uint64_t kPresentPeriodUs = 1000000 / 60;
+    // The page presents at the rate at which browsers run their animation frames.
+    static constexpr int kPresentHz = 60;
     // The longest that an idle wait sleeps with nothing happening.
     static constexpr uint64_t kLongestIdleUs = 10000000;
 
@@ -46,6 +48,7 @@ private:
     void followCursor(const pc::Machine& machine);
 
     PageClock clock_;
+    RealTimeSchedule schedule_;
     PageKeyboard keys_;
     MouseButtons mouseButtons_;
     PointerModel pointer_;
@@ -54,7 +57,6 @@ private:
     int64_t epochSeconds_ = 0;
     bool started_ = false;
     bool lockWanted_ = false;
-    uint64_t nextPresentUs_ = 0;
     uint64_t catchUpUs_ = 0;  // where an idle wait that slept past its deadline goes on
 };
 

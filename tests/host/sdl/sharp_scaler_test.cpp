@@ -13,10 +13,10 @@
 
 namespace {
 
+using host::RowSpan;
 using host::sdl::FramePresenter;
 using host::sdl::PixelLayout;
 using host::sdl::Rect;
-using host::sdl::RowSpan;
 using host::sdl::SharpScaler;
 
 std::vector<RowSpan> everything(int width, int height)

@@ -1,33 +1,16 @@
-// The web host's real time, picture and options, without a browser.
+// The web host's picture and options, without a browser.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/web/page_clock.h"
 #include "host/web/page_options.h"
 #include "host/web/rgba_frame.h"
 
 namespace {
 
-using host::web::PageClock;
-using host::web::Region;
+using host::Rect;
 using host::web::RgbaFrame;
-
-TEST(PageClock, PcTimeIsDueAtRealTimeAndAStallIsForgivenNotMadeUp)
-{
-    PageClock clock;
-    clock.start(1000.0);
-    EXPECT_DOUBLE_EQ(clock.sleepMsUntil(16000, 1004.0), 12.0);
-    EXPECT_EQ(clock.pcUsAt(1020.5), 20500u);
-    // A little late: no sleep, and the time is made up by the next waits.
-    EXPECT_DOUBLE_EQ(clock.sleepMsUntil(32000, 1040.0), 0.0);
-    EXPECT_DOUBLE_EQ(clock.dueMs(48000), 1048.0);
-    // A hidden tab holds the timers back for seconds: PC time goes on from where it was.
-    EXPECT_DOUBLE_EQ(clock.sleepMsUntil(48000, 4000.0), 0.0);
-    EXPECT_DOUBLE_EQ(clock.dueMs(64000), 4016.0);
-    EXPECT_EQ(clock.pcUsAt(0.0), 0u);
-}
 
 pc::Picture picture(int width, int height, uint8_t index)
 {
@@ -45,7 +28,7 @@ TEST(RgbaFrame, ConvertsOnlyWhereThePictureChanged)
     RgbaFrame frame;
     pc::Picture shown = picture(320, 200, 7);
     ASSERT_TRUE(frame.update(shown));
-    EXPECT_EQ(frame.changed(), (Region{0, 0, 320, 200}));
+    EXPECT_EQ(frame.changed(), (Rect{0, 0, 320, 200}));
     EXPECT_EQ(frame.width(), 320);
     EXPECT_EQ(frame.height(), 200);
     const uint8_t* rgba = frame.rgba();
@@ -55,14 +38,14 @@ TEST(RgbaFrame, ConvertsOnlyWhereThePictureChanged)
     shown.pixels[320 * 199 + 319] = 0;
     shown.pixels[320 * 120 + 40] = 0;
     ASSERT_TRUE(frame.update(shown));
-    EXPECT_EQ(frame.changed(), (Region{40, 120, 280, 80}));
+    EXPECT_EQ(frame.changed(), (Rect{40, 120, 280, 80}));
     EXPECT_EQ(std::vector<uint8_t>(frame.rgba() + 4 * 63999, frame.rgba() + 64000 * 4),
               (std::vector<uint8_t>{0, 0, 0, 255}));
     EXPECT_EQ(frame.rgba()[4 * (320 * 120 + 41)], 10);
     // A palette change alone redoes the picture.
     shown.palette[7] = {1, 2, 3};
     ASSERT_TRUE(frame.update(shown));
-    EXPECT_EQ(frame.changed(), (Region{0, 0, 320, 200}));
+    EXPECT_EQ(frame.changed(), (Rect{0, 0, 320, 200}));
     EXPECT_EQ(frame.rgba()[0], 1);
     // So does a mode change, with the text screen's 16 colours.
     pc::Picture text = picture(640, 200, 3);

@@ -205,4 +205,14 @@ void writeRgbaPng(std::FILE* file, int width, int height, const uint8_t* rgba)
     }
 }
 
+void writePicturePng(const std::string& path, const pc::Picture& picture)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) throw PngError(std::strerror(errno));
+    std::vector<PngColour> palette;
+    for (const pc::Rgb8& c : picture.palette) palette.push_back(PngColour{c.r, c.g, c.b});
+    writeIndexedPng(file.get(), picture.width, picture.height, picture.pixels.data(), palette);
+    if (std::fclose(file.release()) != 0) throw PngError(std::strerror(errno));
+}
+
 }  // namespace host

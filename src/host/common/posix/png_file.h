@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/screen_picture.h"
+
 namespace host {
 
 // What went wrong with a PNG, in words for the user.
@@ -50,5 +52,8 @@ void writeIndexedPng(std::FILE* file, int width, int height, const uint8_t* inde
 void writeRgbPng(std::FILE* file, int width, int height, const uint8_t* rgb);
 // An 8-bit RGBA PNG: `rgba` holds four bytes a pixel, row by row.
 void writeRgbaPng(std::FILE* file, int width, int height, const uint8_t* rgba);
+
+// The PC's picture as an 8-bit indexed PNG with its palette, a file of its own at `path`.
+void writePicturePng(const std::string& path, const pc::Picture& picture);
 
 }  // namespace host

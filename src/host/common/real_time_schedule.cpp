@@ -1,0 +1,39 @@
+#include "host/common/real_time_schedule.h"
+
+namespace host {
+
+void RealTimeSchedule::start(int64_t anchorNs, uint64_t nowUs)
+{
+    anchorNs_.store(anchorNs, std::memory_order_release);
+    caughtUp_ = false;
+    nextPresentUs_ = nowUs;
+}
+
+uint64_t RealTimeSchedule::pcNow() const
+{
+    const int64_t elapsedNs = clock_.nowNs() - anchorNs();
+    return elapsedNs > 0 ? static_cast<uint64_t>(static_cast<double>(elapsedNs) * speed_ / 1000.0) : 0;
+}
+
+void RealTimeSchedule::waitFor(uint64_t pcUs)
+{
+    const int64_t due = dueNs(pcUs);
+    const int64_t now = clock_.nowNs();
+    if (due > now) {
+        caughtUp_ = true;
+        clock_.sleepUntilNs(due);
+    } else if (now - due > (caughtUp_ ? kMaxLagUs : maxStartLagUs_) * 1000) {
+        caughtUp_ = true;
+        anchorNs_.store(now - realNs(pcUs), std::memory_order_release);
+    }
+}
+
+void RealTimeSchedule::presented(uint64_t nowUs)
+{
+    nextPresentUs_ += periodUs_;
+    if (nextPresentUs_ <= nowUs) {
+        nextPresentUs_ = nowUs + periodUs_;
+    }
+}
+
+}  // namespace host

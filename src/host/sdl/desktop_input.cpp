@@ -1,0 +1,75 @@
+#include "host/sdl/desktop_input.h"
+
+#include <algorithm>
+
+namespace host::sdl {
+
+DesktopInput::DesktopInput(const Options& options, const Window& window)
+    : window_(window), pointer_(options.sensitivity, mouseButtons_), pads_(options.pad)
+{
+}
+
+void DesktopInput::focusChanged(pc::Machine& machine, bool focused, uint64_t nowUs)
+{
+    pointer_.focusChanged(machine, focused);
+    pads_.focusChanged(machine, mouseButtons_, focused, nowUs);
+    if (!focused) keys_.releaseAll();
+}
+
+TakenEvent DesktopInput::take(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanged(machine, true, nowUs);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanged(machine, false, nowUs);
+        return {};
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: {
+        const WindowKey key = keys_.handle(event, machine, nowUs);
+        if (key != WindowKey::ReleasePointer) return {key};
+        pointer_.release(machine);
+        return {};
+    }
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return {WindowKey::None, pointer_.handle(event, machine, window_.geometry())};
+    default:
+        if (GamepadInput::isControllerEvent(event)) {
+            return {WindowKey::None, pads_.handle(event, machine, mouseButtons_, nowUs)};
+        }
+        return {};
+    }
+}
+
+void DesktopInput::beforeEvents(pc::Machine& machine, uint64_t nowUs) { pads_.advanceTo(machine, nowUs); }
+
+void DesktopInput::afterEvents(pc::Machine& machine, uint64_t nowUs)
+{
+    keys_.deliverRepeats(machine, nowUs);
+    pointer_.update(machine, window_.handle(), window_.geometry());
+}
+
+uint64_t DesktopInput::deadline(uint64_t nowUs, uint64_t presentUs) const
+{
+    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
+        return std::min(presentUs, *repeat);
+    }
+    return presentUs;
+}
+
+IdleWait DesktopInput::idleWait(uint64_t nowUs, uint64_t deadlineUs) const
+{
+    if (const auto repeat = keys_.nextRepeatUs(); repeat) {
+        return {std::clamp(*repeat, nowUs, deadlineUs), true};
+    }
+    return {deadlineUs, true};
+}
+
+uint64_t DesktopInput::resume(pc::Machine& machine, uint64_t, uint64_t atUs)
+{
+    keys_.deliverRepeats(machine, atUs);
+    return atUs;
+}
+
+}  // namespace host::sdl

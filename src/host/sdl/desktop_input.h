@@ -1,0 +1,38 @@
+// The desktop's input to the PC in play: its keys as the PC's keyboard, its pointer and game
+// pads as the PC's mouse. Game pads move the mouse by the PC time that passed at each
+// deadline and at each of their events; losing the window's focus lets go of everything held.
+#pragma once
+
+#include "host/common/mouse_buttons.h"
+#include "host/sdl/command_line.h"
+#include "host/sdl/gamepad_input.h"
+#include "host/sdl/input_source.h"
+#include "host/sdl/key_input.h"
+#include "host/sdl/pointer_control.h"
+#include "host/sdl/window.h"
+
+namespace host::sdl {
+
+class DesktopInput final : public InputSource {
+public:
+    DesktopInput(const Options& options, const Window& window);
+
+    TakenEvent take(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs) override;
+    void beforeEvents(pc::Machine& machine, uint64_t nowUs) override;
+    void afterEvents(pc::Machine& machine, uint64_t nowUs) override;
+    uint64_t deadline(uint64_t nowUs, uint64_t presentUs) const override;
+    IdleWait idleWait(uint64_t nowUs, uint64_t deadlineUs) const override;
+    uint64_t resume(pc::Machine& machine, uint64_t nowUs, uint64_t atUs) override;
+    bool catchingUp(uint64_t) const override { return false; }
+
+private:
+    void focusChanged(pc::Machine& machine, bool focused, uint64_t nowUs);
+
+    const Window& window_;
+    KeyInput keys_;
+    MouseButtons mouseButtons_;
+    PointerControl pointer_;
+    GamepadInput pads_;
+};
+
+}  // namespace host::sdl

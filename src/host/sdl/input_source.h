@@ -1,0 +1,48 @@
+// Where the window host's PC takes its input from: the desktop (its keys, pointer and game
+// pads) in play, the journal player while a recording is watched. The window's events go to
+// the source in play and in a replay alike; the source takes what is its own to the PC and
+// names the window's keys it saw, which the host acts on either way.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "host/sdl/key_input.h"
+#include "pc/machine.h"
+
+namespace host::sdl {
+
+struct TakenEvent {
+    WindowKey key = WindowKey::None;
+    // The program must see the event's effect before the next event (a click).
+    bool mustSee = false;
+};
+
+// How the program's wait for input passes: up to PC time `untilUs`, ending at the first
+// event of the window's, or, when the wait's end is known beforehand, through them.
+struct IdleWait {
+    uint64_t untilUs = 0;
+    bool endsAtEvent = true;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+
+    virtual TakenEvent take(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs) = 0;
+    // At each deadline, before and after the waiting events are taken.
+    virtual void beforeEvents(pc::Machine& machine, uint64_t nowUs) = 0;
+    virtual void afterEvents(pc::Machine& machine, uint64_t nowUs) = 0;
+    // The next deadline, given that the next present is due at `presentUs`.
+    virtual uint64_t deadline(uint64_t nowUs, uint64_t presentUs) const = 0;
+
+    virtual IdleWait idleWait(uint64_t nowUs, uint64_t deadlineUs) const = 0;
+    // The wait that began at `nowUs` ended at `atUs`: where PC time goes on.
+    virtual uint64_t resume(pc::Machine& machine, uint64_t nowUs, uint64_t atUs) = 0;
+
+    // Running as fast as it can, unseen and unheard (a replay before its mark).
+    virtual bool catchingUp(uint64_t nowUs) const = 0;
+};
+
+}  // namespace host::sdl

@@ -1,0 +1,98 @@
+// The real-time hosts' schedule on a clock that the test moves.
+#include "host/common/real_time_schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using host::RealTimeSchedule;
+
+class FakeClock final : public host::RealClock {
+public:
+    int64_t nowNs() const override { return nowNs_; }
+    void sleepUntilNs(int64_t ns) override
+    {
+        sleeps.push_back(ns - nowNs_);
+        nowNs_ = ns;
+    }
+    void setMs(double ms) { nowNs_ = static_cast<int64_t>(ms * 1e6); }
+
+    std::vector<int64_t> sleeps;
+
+private:
+    int64_t nowNs_ = 0;
+};
+
+constexpr int64_t kMs = 1000000;
+
+TEST(RealTimeSchedule, PcTimeIsDueAtRealTimeAndAStallIsForgivenNotMadeUp)
+{
+    FakeClock clock;
+    RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxLagUs);
+    schedule.start(1000 * kMs, 0);
+    clock.setMs(1004.0);
+    schedule.waitFor(16000);
+    EXPECT_EQ(clock.sleeps, (std::vector<int64_t>{12 * kMs}));
+    clock.setMs(1020.5);
+    EXPECT_EQ(schedule.pcNow(), 20500u);
+    // A little late: no sleep, and the time is made up by the next waits.
+    clock.setMs(1040.0);
+    schedule.waitFor(32000);
+    EXPECT_EQ(schedule.dueNs(48000), 1048 * kMs);
+    // A hidden tab holds the timers back for seconds: PC time goes on from where it was.
+    clock.setMs(4000.0);
+    schedule.waitFor(48000);
+    EXPECT_EQ(schedule.dueNs(64000), 4016 * kMs);
+    EXPECT_EQ(clock.sleeps.size(), 1u);
+    clock.setMs(0.0);
+    EXPECT_EQ(schedule.pcNow(), 0u);
+}
+
+TEST(RealTimeSchedule, MakesUpALongerLatenessUntilPcTimeFirstCaughtUp)
+{
+    FakeClock clock;
+    RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxStartLagUs);
+    schedule.start(0, 0);
+    // The window took 200 ms to open: PC time keeps its anchor and runs to catch up.
+    clock.setMs(200.0);
+    schedule.waitFor(1000);
+    EXPECT_EQ(schedule.anchorNs(), 0);
+    schedule.waitFor(250000);
+    EXPECT_EQ(clock.sleeps, (std::vector<int64_t>{50 * kMs}));
+    // Caught up once, the same lateness is a stall.
+    clock.setMs(500.0);
+    schedule.waitFor(260000);
+    EXPECT_EQ(schedule.anchorNs(), 240 * kMs);
+}
+
+TEST(RealTimeSchedule, AReplayWatchedFasterPassesPcTimeFaster)
+{
+    FakeClock clock;
+    RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxLagUs);
+    schedule.setSpeed(4.0);
+    schedule.start(0, 0);
+    schedule.waitFor(40000);
+    EXPECT_EQ(clock.sleeps, (std::vector<int64_t>{10 * kMs}));
+    EXPECT_EQ(schedule.pcNow(), 40000u);
+}
+
+TEST(RealTimeSchedule, PresentsOncePerRefreshAndSkipsWhatItWasTooLateFor)
+{
+    FakeClock clock;
+    RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxLagUs);
+    schedule.setRefreshHz(50);
+    schedule.start(0, 3000);
+    EXPECT_FALSE(schedule.presentDue(2999));
+    EXPECT_TRUE(schedule.presentDue(3000));
+    // A little late: the cadence keeps its beat.
+    schedule.presented(5000);
+    EXPECT_EQ(schedule.nextPresentUs(), 23000u);
+    // Later than a whole period: the next present is a period from now.
+    schedule.presented(70000);
+    EXPECT_EQ(schedule.nextPresentUs(), 90000u);
+    EXPECT_EQ(schedule.presentPeriodUs(), 20000u);
+}
+
+}  // namespace
