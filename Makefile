@@ -32,7 +32,8 @@ SANITIZE_BUILD := build/sanitize
 FUZZ_BUILD := build/fuzz
 INSTALL_BUILD := build/install
 DEB_BUILD := build/deb
-RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
+# What players and packagers build: no tests, and no warning that stops the build.
+RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF -DTANGLEROO_WERROR=OFF
 WERROR := -DTANGLEROO_WERROR=ON
 # The page's build is the player's in make web and the project's own in make test.
 WEB_WERROR ?= OFF
