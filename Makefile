@@ -4,6 +4,11 @@
 #   make web    builds the page into build/web (emscripten) and says how to open it
 #   make test   builds and runs every test, the sanitizer build's included
 # Each first installs the Debian packages it needs that are missing (as root, or through sudo).
+# The developer's inner loop, beside them:
+#   make check   builds what changed in build/test and runs the unit and golden tests and the
+#                source tree's checks (under a minute and a half on two cores once built)
+# The project's own builds (test, check, the sanitizer and fuzz builds) make every warning an
+# error; play, install and deb (what players and packagers build) do not.
 # The longer runs behind the test command's short ones:
 #   make fuzz [FUZZ_SECONDS=600] [FUZZ_WORKERS=N]   each fuzz target under fuzz/ in turn, that long, N processes
 #   make soak [SOAK_SECONDS=3600] [SOAK_WORKERS=N]  random headless games in the sanitizer build
@@ -27,7 +32,11 @@ SANITIZE_BUILD := build/sanitize
 FUZZ_BUILD := build/fuzz
 INSTALL_BUILD := build/install
 DEB_BUILD := build/deb
-RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
+# What players and packagers build: no tests, and no warning that stops the build.
+RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF -DTANGLEROO_WERROR=OFF
+WERROR := -DTANGLEROO_WERROR=ON
+# The page's build is the player's in make web and the project's own in make test.
+WEB_WERROR ?= OFF
 
 FUZZ_SECONDS ?= 600
 FUZZ_WORKERS ?= $(JOBS)
@@ -44,7 +53,7 @@ WEB_TEST_MODULES := build/web-tests
 # Debian's emscripten runs on a node that does not look in Debian's own module directory.
 EMSCRIPTEN_ENV := env NODE_PATH=/usr/share/nodejs
 
-.PHONY: play web web-site web-test-modules test install deb fuzz soak fuzz-build sanitize-build play-packages \
+.PHONY: play web web-site web-test-modules test check test-configure install deb fuzz soak fuzz-build sanitize-build play-packages \
   web-packages test-packages clean
 
 play: play-packages
@@ -62,7 +71,7 @@ web: web-packages
 # The page around a title picture that a native build drew (WEB_PICTURE), built for size:
 # the download is what a player waits for, and the game needs little of the processor.
 web-site:
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DTANGLEROO_WERROR=$(WEB_WERROR) \
 	  -DTANGLEROO_TITLE_PICTURE_FILE=$(abspath $(WEB_PICTURE)) -DTANGLEROO_WEB_SITE=$(abspath $(WEB_SITE))
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
@@ -77,11 +86,14 @@ web-test-modules:
 	  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error; \
 	fi
 
-test: test-packages web-test-modules
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# make test and make check share one build, so that either leaves the other warm.
+test-configure:
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) \
 	  -DTANGLEROO_WEB_SITE=$(abspath $(WEB_SITE)) -DTANGLEROO_WEB_TEST_MODULES=$(abspath $(WEB_TEST_MODULES))/node_modules
+
+test: test-packages web-test-modules test-configure
 	cmake --build $(TEST_BUILD) -j$(JOBS)
-	$(MAKE) --no-print-directory web-site WEB_PICTURE=$(TEST_BUILD)/tangl102.pic
+	$(MAKE) --no-print-directory web-site WEB_PICTURE=$(TEST_BUILD)/tangl102.pic WEB_WERROR=ON
 	ctest --test-dir $(TEST_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
 	$(MAKE) --no-print-directory sanitize-build
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
@@ -90,6 +102,12 @@ test: test-packages web-test-modules
 	$(SANITIZE_BUILD)/tangleroo_soak $(SANITIZE_BUILD)/tangleroo $(SANITIZE_BUILD)/tangl102.pic $(TEST_SOAK_SECONDS) $(JOBS)
 	$(MAKE) --no-print-directory deb
 	lintian --fail-on error $(DEB_BUILD)/tangleroo_*.deb
+
+# Only what the unit and golden tests run is built: the unit tests' binary, the program and
+# the title picture; the window's tests, the benchmarks and the replayers wait for make test.
+check: test-packages test-configure
+	cmake --build $(TEST_BUILD) -j$(JOBS) --target tangleroo_tests
+	ctest --test-dir $(TEST_BUILD) --output-on-failure --no-tests=error -j$(JOBS) -L '^(unit|golden|source-tree)$$'
 
 fuzz: test-packages fuzz-build
 	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) 1 $(FUZZ_WORKERS)
@@ -109,12 +127,12 @@ deb: test-packages
 	cd $(DEB_BUILD) && cpack
 
 sanitize-build:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTANGLEROO_SANITIZE=ON -DTANGLEROO_BENCHMARKS=OFF
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug $(WERROR) -DTANGLEROO_SANITIZE=ON -DTANGLEROO_BENCHMARKS=OFF
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
 # The fuzz targets with Debian's clang and libFuzzer, instrumented and sanitized.
 fuzz-build:
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANGLEROO_FUZZ=ON \
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) -DTANGLEROO_FUZZ=ON \
 	  -DTANGLEROO_TESTS=OFF -DTANGLEROO_BENCHMARKS=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
 

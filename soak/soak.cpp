@@ -183,7 +183,7 @@ public:
     // Empty when every rule holds, else the first that does not.
     std::string check(int stretch)
     {
-        const fs::path dumpPath = directory_ / ("d" + std::to_string(stretch) + ".json");
+        const fs::path dumpPath = stretchFile("d", stretch, ".json");
         if (!fs::exists(dumpPath)) return {};
         std::ifstream in(dumpPath);
         const json dump = json::parse(in, nullptr, false);
@@ -232,13 +232,23 @@ public:
     }
 
 private:
+    // A stretch's file of one kind, "d3.json" or "s3.png". Appended piece by piece, since GCC 12
+    // at -O3 takes `"d" + std::to_string(n)` for an overlapping copy (its bug 105651) and warns.
+    fs::path stretchFile(const char* kind, int stretch, const char* extension) const
+    {
+        std::string name = kind;
+        name += std::to_string(stretch);
+        name += extension;
+        return directory_ / name;
+    }
+
     // The status line holds the score's digits (15), the texts (7), the spare shooters' icons
     // and black; anything else there is counted, not failed, for the shot and the creatures
     // may cross those rows in play.
     void countStrayStatusPixels(int stretch)
     {
         static const std::set<uint8_t> kStatusIndexes = {0, 7, 9, 11, 13, 15, 82, 84, 86, 88, 90, 92, 94};
-        const std::vector<uint8_t> pixels = statusLinePixels(directory_ / ("s" + std::to_string(stretch) + ".png"));
+        const std::vector<uint8_t> pixels = statusLinePixels(stretchFile("s", stretch, ".png"));
         for (const uint8_t index : pixels) {
             if (kStatusIndexes.count(index) == 0) ++totals_.strayStatusPixels;
         }

@@ -22,17 +22,34 @@ namespace fs = std::filesystem;
 const fs::path kSourceRoot = fs::path(TANGLEROO_SOURCE_DIR) / "src";
 
 // A folder may include its own folder and any folder of a lower rank; two folders of the same
-// rank know nothing of each other.
-const std::map<std::string, int> kRanks = {
-    {"pc", 0},        {"world", 1},        {"display", 2},       {"input", 2},    {"field", 3},
-    {"player", 4},    {"creatures", 4},    {"scores", 5},        {"options", 5},  {"dump", 6},
-    {"shell", 7},     {"host/common", 8},  {"host/headless", 9}, {"host/sdl", 9}, {"host/web", 9},
-    {"main.cpp", 10}, {"web_main.cpp", 10}};
+// rank know nothing of each other. The hosts are found under src/host/ rather than listed, so a
+// new host is held to the same rules: the kit host/common/ ranks below them, and the launchers
+// above.
+const std::map<std::string, int> kRanks = {{"pc", 0},           {"world", 1},  {"display", 2},   {"input", 2},
+                                           {"field", 3},        {"player", 4}, {"creatures", 4}, {"scores", 5},
+                                           {"options", 5},      {"dump", 6},   {"shell", 7},     {"main.cpp", 10},
+                                           {"web_main.cpp", 10}};
+const std::string kHostKit = "host/common";
+const int kHostKitRank = 8;
+const int kHostRank = 9;
 
 const std::set<std::string> kGameFolders = {"world",     "display", "input",   "field", "player",
                                             "creatures", "scores",  "options", "dump",  "shell"};
 
-const std::set<std::string> kHostFolders = {"host/common", "host/headless", "host/sdl", "host/web"};
+// Every folder under src/host/, the kit's included, as "host/<name>".
+const std::set<std::string>& hostFolders()
+{
+    static const std::set<std::string> folders = [] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(kSourceRoot / "host")) {
+            if (entry.is_directory()) {
+                found.insert("host/" + entry.path().filename().generic_string());
+            }
+        }
+        return found;
+    }();
+    return folders;
+}
 
 // The folder a path under src/ belongs to: its first directory, or the first two under host/;
 // the launchers, src/main.cpp and the page's src/web_main.cpp, are a layer of their own.
@@ -52,6 +69,9 @@ std::string folderOf(const std::string& path)
 
 std::optional<int> rankOf(const std::string& folder)
 {
+    if (hostFolders().contains(folder)) {
+        return folder == kHostKit ? kHostKitRank : kHostRank;
+    }
     const auto found = kRanks.find(folder);
     return found == kRanks.end() ? std::nullopt : std::optional<int>(found->second);
 }
@@ -78,6 +98,23 @@ bool isStandardLibraryHeader(const std::string& name)
 }
 
 bool isSdlHeader(const std::string& name) { return name.starts_with("SDL"); }
+
+// The headers of POSIX, of the window's and the page's platforms, and of the libraries that
+// only the POSIX half links: none may reach the portable half of the kit, which the page links
+// whole.
+bool isPlatformHeader(const std::string& name)
+{
+    static const std::set<std::string> posixHeaders = {"unistd.h", "fcntl.h",   "pwd.h",  "grp.h",
+                                                       "dirent.h", "dlfcn.h",   "poll.h", "pthread.h",
+                                                       "spawn.h",  "termios.h", "png.h"};
+    return posixHeaders.contains(name) || name.starts_with("sys/") || isSdlHeader(name) ||
+           name.starts_with("emscripten") || name.starts_with("X11/");
+}
+
+// The kit's portable half: the files directly in host/common/, not those in its posix/ folder.
+bool isPortableKitFile(const std::string& path) { return fs::path(path).parent_path().generic_string() == kHostKit; }
+
+bool isPosixKitFile(const std::string& path) { return path.starts_with(kHostKit + "/posix/"); }
 
 struct Include {
     std::string file;  // under src/
@@ -127,6 +164,10 @@ std::optional<std::string> brokenRule(const Include& include, const std::optiona
         if (isSdlHeader(include.name) && folder != "host/sdl") {
             return std::string("SDL headers are included only under src/host/sdl/");
         }
+        if (isPortableKitFile(include.file) && isPlatformHeader(include.name)) {
+            return std::string(
+                "the kit's portable half (host/common/, not posix/) includes no POSIX or platform header");
+        }
         if (kGameFolders.contains(folder) && !isStandardLibraryHeader(include.name)) {
             return "the game (" + folder + "/) includes no SDL, POSIX or host headers, only the C++ standard library's";
         }
@@ -140,10 +181,14 @@ std::optional<std::string> brokenRule(const Include& include, const std::optiona
     if (!targetRank) {
         return "src/" + targetFolder + "/ has no rank among the layers";
     }
+    if (isPortableKitFile(include.file) && isPosixKitFile(*target)) {
+        return std::string(
+            "the kit's portable half (host/common/) includes nothing of its POSIX half (host/common/posix/)");
+    }
     if (targetFolder == folder || folder == "main.cpp" || folder == "web_main.cpp") {
         return std::nullopt;
     }
-    if (kHostFolders.contains(folder) && targetFolder != "pc" && targetFolder != "host/common") {
+    if (hostFolders().contains(folder) && targetFolder != "pc" && targetFolder != kHostKit) {
         return folder + "/ is a host: it includes only pc/, host/common/ and its own folder";
     }
     if (*targetRank >= *rank) {
