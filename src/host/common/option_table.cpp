@@ -1,7 +1,7 @@
 #include "host/common/option_table.h"
 
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 #include "host/common/parse_number.h"
 
@@ -60,11 +60,13 @@ bool readWindow(const Option& option, const option_kind::Window& window, OptionR
 
 }  // namespace
 
+// As a stream writes a double by default; snprintf rather than a stream, since streams would
+// double the page's download.
 std::string numberText(double value)
 {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 std::string optionTakes(const Option& option, OptionReader reader)
