@@ -193,21 +193,27 @@ void expectPointerHeld(XSession& x, bool held, const char* when)
         << (held ? "the window never took the pointer " : "the window kept the pointer ") << when;
 }
 
-// Resizes until the window shows `expected` at that size: leaving full screen, asked for by a
+// Resizes until the window shows `expected` at that size. Leaving full screen, asked for by a
 // key just before, may land after the resize on a loaded machine and give the window its
-// earlier size back.
+// earlier size back; and a window whose size the program already took for this one would not
+// draw again, so each try goes by way of a size one line taller, shown first.
 Capture resizeUntilShown(XSession& x, XWindow window, int width, int height, const Screenshot& expected)
 {
-    const auto shown = [&](const Capture& c) { return c.width == width && differences(c, expected).empty(); };
-    const auto undone = [&](const Capture& c) { return c.width != 0 && (c.width != width || c.height != height); };
+    const auto showAt = [&](int h) {
+        x.resize(window, width, h);
+        return x.captureUntil(
+            window,
+            [&](const Capture& c) {
+                const bool undone = c.width != 0 && (c.width != width || c.height != h);
+                return undone || differences(c, expected).empty();
+            },
+            kPatience);
+    };
     Capture shot;
-    for (int attempt = 0; attempt < 10 && !shown(shot); ++attempt) {
-        // By way of another size, so that the window sees its size change even when leaving
-        // full screen had already given it this one.
-        x.resize(window, width, height + 1);
-        x.resize(window, width, height);
-        shot = x.captureUntil(
-            window, [&](const Capture& c) { return shown(c) || undone(c); }, kPatience);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (showAt(height + 1).height != height + 1) continue;
+        shot = showAt(height);
+        if (shot.width == width && shot.height == height && differences(shot, expected).empty()) break;
     }
     return shot;
 }
