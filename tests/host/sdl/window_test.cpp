@@ -195,8 +195,9 @@ void expectPointerHeld(XSession& x, bool held, const char* when)
 
 // Resizes until the window shows `expected` at that size. Leaving full screen, asked for by a
 // key just before, may land after the resize on a loaded machine and give the window its
-// earlier size back; and a window whose size the program already took for this one would not
-// draw again, so each try goes by way of a size one line taller, shown first.
+// earlier size back, or leave it not drawing again at a size it already took for this one:
+// nothing outside the program tells when a resize will be drawn, so each try goes by way of a
+// size one line taller and gives up on a size that is not drawn after a while.
 Capture resizeUntilShown(XSession& x, XWindow window, int width, int height, const Screenshot& expected)
 {
     const auto showAt = [&](int h) {
@@ -207,11 +208,11 @@ Capture resizeUntilShown(XSession& x, XWindow window, int width, int height, con
                 const bool undone = c.width != 0 && (c.width != width || c.height != h);
                 return undone || differences(c, expected).empty();
             },
-            kPatience);
+            std::chrono::seconds(3));
     };
     Capture shot;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        if (showAt(height + 1).height != height + 1) continue;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        showAt(height + 1);
         shot = showAt(height);
         if (shot.width == width && shot.height == height && differences(shot, expected).empty()) break;
     }
