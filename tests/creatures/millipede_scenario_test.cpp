@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "creatures/millipede_images.h"
+#include "support/files.h"
 #include "support/scenario.h"
 
 namespace tangleroo::testing {
@@ -20,13 +21,7 @@ using nlohmann::json;
 
 const std::vector<std::string> kArgs = {"--epoch", "1951646400"};
 
-std::string readScript(const std::string& name)
-{
-    std::ifstream in(fixture("creatures/" + name));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string readScript(const std::string& name) { return testing::readFile(fixture("creatures/" + name)); }
 
 ScenarioOptions withTitlePicture() { return {.files = {TANGLEROO_TITLE_PICTURE}, .contents = {}, .args = kArgs}; }
 

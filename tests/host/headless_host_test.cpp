@@ -20,9 +20,12 @@ int echoKeys()
 }
 
 // Polls the keyboard and the mouse forever without any other service, like a menu.
+int polls = 0;
+
 int pollForever()
 {
     for (;;) {
+        ++polls;
         pc::MouseRegs regs{0x03};
         pc::int33(regs);
         pc::kbhit();
@@ -47,13 +50,13 @@ TEST(HeadlessHost, RunsTheScriptAtExactPcTimes)
 TEST(HeadlessHost, IdlePollingJumpsToTheNextEventAndEndsWhenTheScriptRunsOut)
 {
     HeadlessDirectory dir;
-    const auto start = std::chrono::steady_clock::now();
+    polls = 0;
     const auto run = dir.run("wait 3600000\ndump d.json\nwait 3600000\n", pollForever);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.endUs, 7200000000u);
-    // Two hours of PC time in a menu cost next to nothing.
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    // Two hours of PC time in a menu cost next to nothing: the host jumps over the waits
+    // rather than letting the program poll its way through them.
+    EXPECT_LT(polls, 100000) << polls << " polls";
     EXPECT_EQ(nlohmann::json::parse(dir.read("d.json"))["ms"], 3600000);
 }
 

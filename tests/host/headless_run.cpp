@@ -3,41 +3,29 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "host/headless/command_line.h"
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
-#include "support/temporary_directory.h"
+#include "support/files.h"
 
 namespace tangleroo::testing {
 
-HeadlessDirectory::HeadlessDirectory() { path_ = makeTemporaryDirectory("tangleroo-headless"); }
-
-HeadlessDirectory::~HeadlessDirectory()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::string HeadlessDirectory::read(const std::string& name) const
 {
-    std::ifstream in(path_ / name, std::ios::binary);
-    if (!in) throw std::runtime_error("no file '" + name + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    if (!std::filesystem::exists(path() / name)) throw std::runtime_error("no file '" + name + "'");
+    return readFile(path() / name);
 }
 
 HeadlessRun HeadlessDirectory::run(const std::string& script, const std::function<int()>& program,
                                    const std::vector<std::string>& args, const std::function<std::string()>& gameState)
 {
-    std::ofstream(path_ / "script.txt", std::ios::binary) << script;
+    std::ofstream(path() / "script.txt", std::ios::binary) << script;
     const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
+    std::filesystem::current_path(path());
     HeadlessRun result;
-    result.directory = path_;
+    result.directory = path();
     std::vector<std::string> all = {"script.txt"};
     all.insert(all.end(), args.begin(), args.end());
     std::ostringstream errors;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_directory.h"
+
 namespace tangleroo::testing {
 
 struct HeadlessRun {
@@ -19,12 +21,7 @@ struct HeadlessRun {
 
 class HeadlessDirectory {
 public:
-    HeadlessDirectory();
-    ~HeadlessDirectory();
-    HeadlessDirectory(const HeadlessDirectory&) = delete;
-    HeadlessDirectory& operator=(const HeadlessDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return directory_.path(); }
     std::string read(const std::string& name) const;
 
     // Writes the script, then runs `program` under `tangleroo --headless script ARGS` as the
@@ -33,7 +30,7 @@ public:
                     const std::vector<std::string>& args = {}, const std::function<std::string()>& gameState = {});
 
 private:
-    std::filesystem::path path_;
+    ScratchDirectory directory_{"tangleroo-headless"};
 };
 
 }  // namespace tangleroo::testing

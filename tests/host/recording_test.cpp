@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/scenario.h"
 
 namespace tangleroo {
@@ -23,15 +24,8 @@ using testing::ScenarioOptions;
 using testing::ScenarioRun;
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testing::readFile;
+using testing::writeFile;
 
 std::string longGame() { return readFile(fixture("recording/long_game.script")); }
 

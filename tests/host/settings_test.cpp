@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "host/common/posix/settings_file.h"
-#include "support/temporary_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "support/temporary_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -21,15 +21,13 @@ class FilePlacesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = tangleroo::testing::makeTemporaryDirectory("tangleroo-places");
         home_ = root_ / "home";
         data_ = root_ / "data";
         fs::create_directories(home_);
         fs::create_directories(data_);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
-    fs::path root_;
+    tangleroo::testing::ScratchDirectory root_{"tangleroo-places"};
     fs::path home_;
     fs::path data_;
 };

@@ -14,16 +14,17 @@
 #include "pc/machine.h"
 #include "scores/high_score_layout.h"
 #include "scores/high_score_screen.h"
-#include "scratch_directory.h"
+#include "support/files.h"
+#include "support/scratch_directory.h"
 #include "world/world_state.h"
 
 namespace tangleroo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFileBytes;
-using testing::ScratchDirectory;
-using testing::writeFileBytes;
+using testing::CurrentScratchDirectory;
+using testing::readFile;
+using testing::writeFile;
 using Names = std::vector<std::string>;
 
 HighScoreTable variedTable()
@@ -88,7 +89,7 @@ protected:
 
     void TearDown() override { GTEST_FLAG_SET(death_test_style, deathTestStyle_); }
 
-    ScratchDirectory scratch;
+    CurrentScratchDirectory scratch;
 
 private:
     std::string deathTestStyle_;
@@ -98,7 +99,7 @@ TEST_F(HighScoreFileTest, MissingFileIsCreatedWithTheDefaultList)
 {
     loadHighScores();
     EXPECT_EQ(scratch.entries(), Names{"tangl.dat"});
-    EXPECT_EQ(readFileBytes("tangl.dat"), bytesOf(defaultTable()));
+    EXPECT_EQ(readFile("tangl.dat"), bytesOf(defaultTable()));
     EXPECT_TRUE(sameTable(highScores, defaultTable()));
 }
 
@@ -108,7 +109,7 @@ TEST_F(HighScoreFileTest, SaveAndLoadGiveBackTheSameBytes)
     const HighScoreTable table = variedTable();
     highScores = table;
     saveHighScores();
-    const std::string saved = readFileBytes("tangl.dat");
+    const std::string saved = readFile("tangl.dat");
     ASSERT_EQ(saved.size(), 380u);
     EXPECT_EQ(saved, bytesOf(table));
     EXPECT_EQ(scratch.entries(), Names{"tangl.dat"});
@@ -118,7 +119,7 @@ TEST_F(HighScoreFileTest, SaveAndLoadGiveBackTheSameBytes)
     EXPECT_TRUE(sameTable(highScores, table));
     EXPECT_EQ(highScores.scores[0], 4294967295u);
     saveHighScores();
-    EXPECT_EQ(readFileBytes("tangl.dat"), saved);
+    EXPECT_EQ(readFile("tangl.dat"), saved);
 }
 
 TEST_F(HighScoreFileTest, ShortFileFillsTheStartAndLongFileIsCut)
@@ -126,7 +127,7 @@ TEST_F(HighScoreFileTest, ShortFileFillsTheStartAndLongFileIsCut)
     const HighScoreTable full = variedTable();
     const std::string image = bytesOf(full);
 
-    writeFileBytes("tangl.dat", image.substr(0, 83));
+    writeFile("tangl.dat", image.substr(0, 83));
     loadHighScores();
     EXPECT_STREQ(highScores.names[19], full.names[19]);
     EXPECT_EQ(highScores.scores[0], full.scores[0] & 0xFFFFFFu);
@@ -134,22 +135,22 @@ TEST_F(HighScoreFileTest, ShortFileFillsTheStartAndLongFileIsCut)
     EXPECT_EQ(highScores.levels[0], 0);
     EXPECT_STREQ(highScores.dates[0], "");
     // Loading never writes the file.
-    EXPECT_EQ(readFileBytes("tangl.dat"), image.substr(0, 83));
+    EXPECT_EQ(readFile("tangl.dat"), image.substr(0, 83));
 
     highScores = {};
-    writeFileBytes("tangl.dat", image.substr(0, 204));
+    writeFile("tangl.dat", image.substr(0, 204));
     loadHighScores();
     EXPECT_EQ(highScores.levels[19], full.levels[19]);
     EXPECT_STREQ(highScores.dates[0], std::string(full.dates[0], 4).c_str());
     EXPECT_STREQ(highScores.dates[1], "");
 
     highScores = {};
-    writeFileBytes("tangl.dat", "");
+    writeFile("tangl.dat", "");
     loadHighScores();
     EXPECT_TRUE(sameTable(highScores, HighScoreTable{}));
 
     highScores = {};
-    writeFileBytes("tangl.dat", image + std::string(500, 'x'));
+    writeFile("tangl.dat", image + std::string(500, 'x'));
     loadHighScores();
     EXPECT_TRUE(sameTable(highScores, full));
 }
@@ -157,7 +158,7 @@ TEST_F(HighScoreFileTest, ShortFileFillsTheStartAndLongFileIsCut)
 TEST_F(HighScoreFileTest, FileWithoutTerminatorsLoadsFixedLengthTexts)
 {
     const std::string image(380, 'A');
-    writeFileBytes("tangl.dat", image);
+    writeFile("tangl.dat", image);
     loadHighScores();
     for (int i = 0; i < kHighScoreRows; ++i) {
         EXPECT_STREQ(highScores.names[i], "AAA");
@@ -175,7 +176,7 @@ TEST_F(HighScoreFileTest, FileWithoutTerminatorsLoadsFixedLengthTexts)
         repaired[4 * i + 3] = '\0';
         repaired[200 + 9 * i + 8] = '\0';
     }
-    EXPECT_EQ(readFileBytes("tangl.dat"), repaired);
+    EXPECT_EQ(readFile("tangl.dat"), repaired);
 }
 
 TEST_F(HighScoreFileTest, UnwritableDirectoryEndsWithTheMessageAndStatus1)
@@ -194,7 +195,7 @@ TEST_F(HighScoreFileTest, SaveFailingHalfwayLeavesTheOldFileWhole)
 {
     highScores = variedTable();
     saveHighScores();
-    const std::string before = readFileBytes("tangl.dat");
+    const std::string before = readFile("tangl.dat");
 
     EXPECT_EXIT(exitLikeTheProgram([] {
                     // The disk fills after 100 bytes of the new file.
@@ -205,42 +206,40 @@ TEST_F(HighScoreFileTest, SaveFailingHalfwayLeavesTheOldFileWhole)
                     saveHighScores();
                 }),
                 ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(readFileBytes("tangl.dat"), before);
+    EXPECT_EQ(readFile("tangl.dat"), before);
     EXPECT_EQ(scratch.entries(), Names{"tangl.dat"});
 }
 
 TEST_F(HighScoreFileTest, SaveReplacesLinksAndLeftoversInsteadOfWritingThrough)
 {
-    ScratchDirectory elsewhere;
+    testing::ScratchDirectory elsewhere;
     const fs::path outside = elsewhere.path() / "outside";
-    writeFileBytes(outside, "keep");
-    fs::current_path(scratch.path());
+    writeFile(outside, "keep");
     fs::create_symlink(outside, "tangl.dat");
     fs::create_symlink(outside, "tangl.new");
 
     highScores = variedTable();
     saveHighScores();
-    EXPECT_EQ(readFileBytes(outside), "keep");
+    EXPECT_EQ(readFile(outside), "keep");
     EXPECT_EQ(scratch.entries(), Names{"tangl.dat"});
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("tangl.dat")));
-    EXPECT_EQ(readFileBytes("tangl.dat"), bytesOf(variedTable()));
+    EXPECT_EQ(readFile("tangl.dat"), bytesOf(variedTable()));
 
-    writeFileBytes("tangl.new", "half a save");
+    writeFile("tangl.new", "half a save");
     saveHighScores();
     EXPECT_EQ(scratch.entries(), Names{"tangl.dat"});
 }
 
 TEST_F(HighScoreFileTest, DanglingLinkIsReplacedByANewFileHere)
 {
-    ScratchDirectory elsewhere;
+    testing::ScratchDirectory elsewhere;
     const fs::path outside = elsewhere.path() / "missing";
-    fs::current_path(scratch.path());
     fs::create_symlink(outside, "tangl.dat");
 
     loadHighScores();
     EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("tangl.dat")));
-    EXPECT_EQ(readFileBytes("tangl.dat"), bytesOf(defaultTable()));
+    EXPECT_EQ(readFile("tangl.dat"), bytesOf(defaultTable()));
 }
 
 }  // namespace

@@ -23,8 +23,10 @@
 #include <vector>
 
 #include "scores/high_score_layout.h"
+#include "support/files.h"
+#include "support/process.h"
 #include "support/scenario.h"
-#include "support/temporary_directory.h"
+#include "support/scratch_directory.h"
 
 namespace tangleroo {
 namespace {
@@ -33,21 +35,8 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 constexpr uid_t kSomeoneElse = 4321;
-// Every run here is over in well under a second; one that is not has hung on a file.
-constexpr auto kLongestRun = std::chrono::seconds(60);
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::readFile;
+using testing::writeFile;
 
 std::string listOfScores(uint32_t best)
 {
@@ -67,7 +56,10 @@ bool runningAsRoot() { return ::geteuid() == 0; }
 // Whether this machine lets an ordinary process mount a tmpfs in a namespace of its own.
 bool userNamespacesWork()
 {
-    static const bool work = std::system("unshare -rm sh -c 'mount -t tmpfs none /mnt' >/dev/null 2>&1") == 0;
+    static const bool work =
+        testing::runProcess(
+            {.args = {"unshare", "-rm", "sh", "-c", "mount -t tmpfs none /mnt"}, .directory = {}, .environment = {}})
+            .status == 0;
     return work;
 }
 
@@ -82,25 +74,16 @@ struct Outcome {
     int status = -1;  // -1: stopped, or ended by a signal
     std::string out;
     std::string err;
-    double seconds = 0;
 };
 
 // A directory with the title picture in `run/`; the program's output and the script beside it.
 class RunDirectory {
 public:
-    RunDirectory() : root_(testing::makeTemporaryDirectory("tangleroo-odd-files"))
+    RunDirectory()
     {
         fs::create_directory(run());
         fs::copy_file(TANGLEROO_TITLE_PICTURE, run() / "tangl102.pic");
     }
-    ~RunDirectory()
-    {
-        std::error_code ignored;
-        fs::permissions(run(), fs::perms::owner_all, ignored);
-        fs::remove_all(root_, ignored);
-    }
-    RunDirectory(const RunDirectory&) = delete;
-    RunDirectory& operator=(const RunDirectory&) = delete;
 
     fs::path run() const { return root_ / "run"; }
     // Where a run on a tmpfs leaves its "tangl.dat", for the tmpfs goes with the run.
@@ -111,8 +94,8 @@ public:
         writeFile(root_ / "script.txt", script);
         std::vector<std::string> args;
         if (runner == Runner::Ordinary && runningAsRoot()) {
-            for (const auto& entry : fs::directory_iterator(root_)) chownTree(entry.path());
-            ::chown(root_.c_str(), kNobody, kNobody);
+            for (const auto& entry : fs::directory_iterator(root_.path())) chownTree(entry.path());
+            ::chown(root_.path().c_str(), kNobody, kNobody);
             args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
         }
         if (runner == Runner::FullDisk || runner == Runner::ReadOnlyFs) {
@@ -130,7 +113,7 @@ public:
         }
         args.insert(args.end(), {TANGLEROO_EXECUTABLE, "--headless", (root_ / "script.txt").string(), "--epoch",
                                  "1951646400", "--max-ms", "600000"});
-        return execute(args, mounted_ ? root_ : run());
+        return execute(args, mounted_ ? root_.path() : run());
     }
 
 private:
@@ -146,47 +129,15 @@ private:
         }
     }
 
-    Outcome execute(const std::vector<std::string>& args, const fs::path& directory)
+    static Outcome execute(const std::vector<std::string>& args, const fs::path& directory)
     {
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        const fs::path out = root_ / "stdout";
-        const fs::path err = root_ / "stderr";
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int in = ::open("/dev/null", O_RDONLY);
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 ||
-                ::chdir(directory.c_str()) != 0) {
-                ::_exit(127);
-            }
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-        Outcome outcome;
-        for (;;) {
-            int status = 0;
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                break;
-            }
-            if (std::chrono::steady_clock::now() - start > kLongestRun) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        outcome.out = readFile(out);
-        outcome.err = readFile(err);
-        return outcome;
+        // A run that has not ended by the deadline has hung on a file: it is killed, and its
+        // status fails the case.
+        testing::ProcessResult result = testing::runProcess({.args = args, .directory = directory, .environment = {}});
+        return {result.status, std::move(result.output), std::move(result.errors)};
     }
 
-    fs::path root_;
+    testing::ScratchDirectory root_{"tangleroo-odd-files"};
     bool mounted_ = false;
 };
 
@@ -263,7 +214,6 @@ TEST(OddFiles, AtStartOnlyAMissingListIsCreatedAndOddFilesNeverHang)
         c.prepare(dir.run());
         const Outcome outcome = dir.start("wait 1500\n", c.runner);
         EXPECT_EQ(outcome.status, c.status);
-        EXPECT_LT(outcome.seconds, 30.0);
         EXPECT_NE(outcome.out.find(c.out), std::string::npos) << outcome.out;
         EXPECT_EQ(outcome.err, c.err);
         const std::string data = c.dataAfter;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "scores/scratch_directory.h"
 #include "shell/program.h"
+#include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace tangleroo::testing {
@@ -47,7 +47,7 @@ RunResult runGameMainOnce()
 
 TEST(ProgramRerun, TheSecondRunOfTheGamesMainShowsWhatTheFirstShowed)
 {
-    ScratchDirectory scratch;
+    testing::CurrentScratchDirectory scratch;
     std::filesystem::copy_file(TANGLEROO_TITLE_PICTURE, scratch.path() / "tangl102.pic");
 
     const RunResult first = runGameMainOnce();

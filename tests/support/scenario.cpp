@@ -1,22 +1,15 @@
 #include "support/scenario.h"
 
-#include "support/temporary_directory.h"
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "host/common/posix/png_file.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/scratch_directory.h"
 
 namespace tangleroo::testing {
 
@@ -27,54 +20,11 @@ namespace fs = std::filesystem;
 // No scenario is meant to take this long; a run that does is stuck and is stopped.
 constexpr auto kLongestRun = std::chrono::seconds(300);
 
+// A file the run must have left.
 std::string readWhole(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("the run left no file '" + path.string() + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeWhole(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write '" + path.string() + "'");
-}
-
-int runProgram(const std::vector<std::string>& args, const fs::path& directory, const fs::path& out,
-               const fs::path& err)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("cannot start the program");
-    if (child == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 ||
-            chdir(directory.c_str()) != 0) {
-            _exit(127);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    const auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0) throw std::runtime_error("lost the program");
-        if (std::chrono::steady_clock::now() - start > kLongestRun) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            throw std::runtime_error("the program ran too long and was stopped");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    if (!fs::exists(path)) throw std::runtime_error("the run left no file '" + path.string() + "'");
+    return readFile(path);
 }
 
 }  // namespace
@@ -86,16 +36,10 @@ fs::path fixture(const std::string& relative)
 
 ProgramRun runTangleroo(const std::vector<std::string>& args, const fs::path& directory)
 {
-    const fs::path root = makeTemporaryDirectory("tangleroo-program");
     std::vector<std::string> argv = {TANGLEROO_EXECUTABLE};
     argv.insert(argv.end(), args.begin(), args.end());
-    ProgramRun run;
-    run.exitStatus = runProgram(argv, directory, root / "stdout", root / "stderr");
-    run.stdoutText = readWhole(root / "stdout");
-    run.stderrText = readWhole(root / "stderr");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-    return run;
+    ProcessResult result = runProcess({.args = argv, .directory = directory, .environment = {}}, kLongestRun);
+    return {result.status, std::move(result.output), std::move(result.errors)};
 }
 
 ScenarioRun runScenario(const std::string& script, const ScenarioOptions& options)
@@ -105,15 +49,16 @@ ScenarioRun runScenario(const std::string& script, const ScenarioOptions& option
     run.directory_ = run.root_ / "run";
     fs::create_directory(run.directory_);
     for (const fs::path& file : options.files) fs::copy_file(file, run.directory_ / file.filename());
-    for (const auto& [name, bytes] : options.contents) writeWhole(run.directory_ / name, bytes);
-    writeWhole(run.root_ / "script.txt", script);
+    for (const auto& [name, bytes] : options.contents) writeFile(run.directory_ / name, bytes);
+    writeFile(run.root_ / "script.txt", script);
 
     std::vector<std::string> args = {TANGLEROO_EXECUTABLE, "--headless", (run.root_ / "script.txt").string(),
                                      "--sound-log", (run.root_ / "sound.log").string()};
     args.insert(args.end(), options.args.begin(), options.args.end());
-    run.exitStatus = runProgram(args, run.directory_, run.root_ / "stdout", run.root_ / "stderr");
-    run.stdoutText = readWhole(run.root_ / "stdout");
-    run.stderrText = readWhole(run.root_ / "stderr");
+    ProcessResult result = runProcess({.args = args, .directory = run.directory_, .environment = {}}, kLongestRun);
+    run.exitStatus = result.status;
+    run.stdoutText = std::move(result.output);
+    run.stderrText = std::move(result.errors);
     if (std::getenv("TANGLEROO_KEEP_SCENARIOS") != nullptr) std::cout << "scenario kept in " << run.root_ << "\n";
     return run;
 }

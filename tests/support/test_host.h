@@ -53,4 +53,25 @@ private:
     int idleCount_ = 0;
 };
 
+// A host that hands everything on to another, for a test to stand between a real host and the
+// PC and override only what it watches or adds.
+class ForwardingHost : public pc::Host {
+public:
+    explicit ForwardingHost(pc::Host& inner) : inner_(inner) {}
+
+    int64_t calendarEpochSeconds() const override { return inner_.calendarEpochSeconds(); }
+    uint64_t sync(pc::Machine& machine, uint64_t nowUs) override { return inner_.sync(machine, nowUs); }
+    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override
+    {
+        return inner_.idle(machine, nowUs, deadlineUs);
+    }
+    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override
+    {
+        inner_.speakerChanged(timeUs, state);
+    }
+
+private:
+    pc::Host& inner_;
+};
+
 }  // namespace tangleroo::testing

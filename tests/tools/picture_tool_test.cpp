@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <zlib.h>
 
-#include "support/temporary_directory.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/scratch_directory.h"
 #include "tools/picture_conversion.h"
 #include "tools/picture_encoder.h"
 #include "tools/png_file.h"
@@ -27,14 +30,13 @@ namespace fs = std::filesystem;
 
 std::vector<uint8_t> bytesOf(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = testing::readFile(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    testing::writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 // The PNG with a tRNS chunk giving its first palette entries these alphas, put where the
@@ -60,24 +62,18 @@ struct ToolRun {
 
 class PictureTool : public ::testing::Test {
 protected:
-    void SetUp() override { directory_ = tangleroo::testing::makeTemporaryDirectory("tangleroo-picture"); }
-    void TearDown() override { fs::remove_all(directory_); }
-
     fs::path path(const std::string& name) const { return directory_ / name; }
 
     ToolRun run(const std::string& arguments) const
     {
-        const fs::path errors = path("errors.txt");
-        const std::string command = std::string(TANGLEROO_PICTURE_TOOL) + " " + arguments + " 2>" + errors.string();
-        ToolRun result;
-        const int raw = std::system(command.c_str());
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        const auto text = bytesOf(errors);
-        result.errors.assign(text.begin(), text.end());
-        return result;
+        std::vector<std::string> args = {TANGLEROO_PICTURE_TOOL};
+        std::istringstream words(arguments);
+        for (std::string word; words >> word;) args.push_back(word);
+        const testing::ProcessResult result = testing::runProcess({.args = args, .directory = {}, .environment = {}});
+        return {result.status, result.errors};
     }
 
-    fs::path directory_;
+    testing::ScratchDirectory directory_{"tangleroo-picture"};
 };
 
 TEST_F(PictureTool, TheShippedPictureSurvivesATripToPngAndBackByteForByte)

@@ -2,13 +2,13 @@
 // directory that holds the title picture, with settings and data directories of its own.
 #pragma once
 
-#include <sys/types.h>
-
-#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/process.h"
+#include "support/scratch_directory.h"
 #include "support/window/x_session.h"
 
 namespace tangleroo::testing {
@@ -16,30 +16,23 @@ namespace tangleroo::testing {
 class GameInWindow {
 public:
     GameInWindow(const XSession& x, const std::vector<std::string>& args, const std::string& settings = {});
-    ~GameInWindow();
-    GameInWindow(const GameInWindow&) = delete;
-    GameInWindow& operator=(const GameInWindow&) = delete;
 
     std::filesystem::path configFile() const { return root_ / "config" / "tangleroo" / "tangleroo.conf"; }
     std::string settings() const;
-    std::string errors() const;
+    std::string errors() const { return process_->errors(); }
 
-    // Waits for the program to end: its exit status, or -1 when it outlasted `timeout`.
-    int wait(std::chrono::milliseconds timeout);
+    // Waits for the program to end: its exit status, or Process::kKilled.
+    int wait() { return process_->wait(); }
     // Waits until the settings file holds `line`.
     bool settingsHold(const std::string& line) const;
     // Waits until the program has said `text` on its standard error.
-    bool said(const std::string& text, std::chrono::milliseconds timeout) const;
+    bool said(const std::string& text) const;
+    // How many times the window has said that full screen was refused.
+    size_t fullScreenRefusals() const;
 
 private:
-    std::filesystem::path root_;
-    pid_t child_ = -1;
-    int status_ = -1;
+    ScratchDirectory root_{"tangleroo-game"};
+    std::unique_ptr<Process> process_;
 };
-
-// Whether the window shows the whole title as the headless host shows it: the centre of
-// every pixel of the picture, laid out in the window's real size, has the title's colour.
-// The mouse arrow covers a few.
-bool showsWholeTitle(const Capture& shot);
 
 }  // namespace tangleroo::testing

@@ -5,18 +5,20 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game_in_window.h"
+#include "host/sdl/window_pictures.h"
+#include "support/wait.h"
 #include "support/window/x_session.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 using Game = tangleroo::testing::GameInWindow;
 using tangleroo::testing::Capture;
+using tangleroo::testing::kPatience;
 using tangleroo::testing::showsWholeTitle;
+using tangleroo::testing::waitUntil;
 using tangleroo::testing::XSession;
 using tangleroo::testing::XWindow;
 
@@ -27,21 +29,24 @@ TEST(WindowGame, FullScreenThatIsNotGrantedStillShowsTheWholeTitle)
         SCOPED_TRACE(fromCommandLine ? "--fullscreen" : "Alt+Enter");
         Game game(x, fromCommandLine ? std::vector<std::string>{"--mute", "--fullscreen"}
                                      : std::vector<std::string>{"--mute"});
-        const XWindow window = x.findWindow("Tangleroo", 10s);
+        const XWindow window = x.findWindow("Tangleroo", kPatience);
         ASSERT_NE(window, 0u) << game.errors();
         x.focus(window);
-        EXPECT_TRUE(showsWholeTitle(x.captureUntil(window, showsWholeTitle, 10s)));
+        EXPECT_TRUE(showsWholeTitle(x.captureUntil(window, showsWholeTitle, kPatience)));
         for (int press = 0; press < 2; ++press) {
             // A refused full screen maps the window anew, and with no window manager the
             // keyboard's focus may not come back to it by itself.
-            x.focus(window);
+            ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
+            const size_t refused = game.fullScreenRefusals();
             x.tap("Return", {"Alt_L"});
-            std::this_thread::sleep_for(500ms);
-            EXPECT_TRUE(showsWholeTitle(x.captureUntil(window, showsWholeTitle, 5s))) << "after Alt+Enter " << press;
+            EXPECT_TRUE(waitUntil([&] { return game.fullScreenRefusals() > refused; }))
+                << "after Alt+Enter " << press << ": " << game.errors();
+            EXPECT_TRUE(x.focusWhenViewable(window, kPatience));
+            EXPECT_TRUE(showsWholeTitle(x.captureUntil(window, showsWholeTitle, kPatience)))
+                << "after Alt+Enter " << press;
         }
-        EXPECT_NE(game.errors().find("full screen"), std::string::npos) << game.errors();
         x.requestClose(window);
-        EXPECT_EQ(game.wait(5s), 0);
+        EXPECT_EQ(game.wait(), 0);
     }
 }
 
@@ -50,10 +55,10 @@ TEST(WindowGame, StartsAsTheSettingsSayAndKeepsWhatTheKeysChange)
     XSession x;
     {
         Game game(x, {}, "# my own line\nwindow = 700x525\nvolume = 50\nmute = yes\nsensitivity = fast\n");
-        const XWindow window = x.findWindow("Tangleroo", 10s);
+        const XWindow window = x.findWindow("Tangleroo", kPatience);
         ASSERT_NE(window, 0u) << game.errors();
         x.focus(window);
-        const Capture shot = x.captureUntil(window, showsWholeTitle, 10s);
+        const Capture shot = x.captureUntil(window, showsWholeTitle, kPatience);
         EXPECT_EQ(shot.width, 700);
         EXPECT_EQ(shot.height, 525);
         EXPECT_NE(game.errors().find("line 5: sensitivity takes a number from 0.05 to 20"), std::string::npos)
@@ -64,23 +69,23 @@ TEST(WindowGame, StartsAsTheSettingsSayAndKeepsWhatTheKeysChange)
         EXPECT_TRUE(game.settingsHold("mute = no")) << game.settings();
         x.resize(window, 800, 600);
         x.captureUntil(
-            window, [](const Capture& c) { return c.width == 800 && showsWholeTitle(c); }, 5s);
+            window, [](const Capture& c) { return c.width == 800 && showsWholeTitle(c); }, kPatience);
         x.requestClose(window);
-        EXPECT_EQ(game.wait(5s), 0);
+        EXPECT_EQ(game.wait(), 0);
         EXPECT_EQ(game.settings(), "# my own line\nwindow = 800x600\nvolume = 40\nmute = no\nsensitivity = fast\n");
     }
     {
         // The command line wins for its run and is not written back; the key's change is.
         Game game(x, {"--scale", "2", "--mute"}, "window = 700x525\nvolume = 40\n");
-        const XWindow window = x.findWindow("Tangleroo", 10s);
+        const XWindow window = x.findWindow("Tangleroo", kPatience);
         ASSERT_NE(window, 0u) << game.errors();
         x.focus(window);
-        const Capture shot = x.captureUntil(window, showsWholeTitle, 10s);
+        const Capture shot = x.captureUntil(window, showsWholeTitle, kPatience);
         EXPECT_EQ(shot.width, 640);
         x.tap("F8", {"Control_L"});
         EXPECT_TRUE(game.settingsHold("volume = 50")) << game.settings();
         x.requestClose(window);
-        EXPECT_EQ(game.wait(5s), 0);
+        EXPECT_EQ(game.wait(), 0);
         EXPECT_EQ(game.settings(), "window = 700x525\nvolume = 50\n");
     }
 }

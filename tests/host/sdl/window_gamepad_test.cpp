@@ -18,6 +18,7 @@
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/program.h"
+#include "support/test_host.h"
 #include "support/window/x_session.h"
 #include "world/world_state.h"
 
@@ -98,23 +99,14 @@ private:
 
 // Plays the game with the virtual pad, one step after another, each at the window host's
 // deadlines until it is done; a step that takes too long ends the program.
-class PadPlayer final : public pc::Host {
+class PadPlayer final : public tangleroo::testing::ForwardingHost {
 public:
-    explicit PadPlayer(pc::Host& window) : window_(window), report_("report.txt") {}
+    explicit PadPlayer(pc::Host& window) : ForwardingHost(window), report_("report.txt") {}
 
-    int64_t calendarEpochSeconds() const override { return window_.calendarEpochSeconds(); }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override
     {
         play(machine, nowUs);
-        return window_.sync(machine, nowUs);
-    }
-    uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override
-    {
-        return window_.idle(machine, nowUs, deadlineUs);
-    }
-    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override
-    {
-        window_.speakerChanged(timeUs, state);
+        return ForwardingHost::sync(machine, nowUs);
     }
 
 private:
@@ -163,7 +155,6 @@ private:
         return mark_;
     }
 
-    pc::Host& window_;
     std::ofstream report_;
     VirtualPad pad_;
     bool started_ = false;

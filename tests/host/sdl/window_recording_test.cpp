@@ -1,148 +1,199 @@
 // A game played in the window with real X input and recorded, then replayed headless: the
 // replay must end in the state the window ended in, and so must the part recorded with the
 // record key.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "host/sdl/picture_layout.h"
+#include "host/sdl/window_pictures.h"
 #include "pc/recording_format.h"
+#include "scores/high_score_file.h"
+#include "scores/high_score_layout.h"
+#include "support/files.h"
+#include "support/process.h"
 #include "support/scenario.h"
-#include "support/temporary_directory.h"
+#include "support/scratch_directory.h"
+#include "support/wait.h"
 #include "support/window/x_session.h"
 
 namespace tangleroo {
 namespace {
 
-using namespace std::chrono_literals;
+using testing::Capture;
+using testing::kPatience;
+using testing::Process;
+using testing::readFile;
 using testing::runTangleroo;
+using testing::waitUntil;
 using testing::XSession;
 using testing::XWindow;
 namespace fs = std::filesystem;
 
 // The program in the window with `args`, in `directory`, on `display`.
-pid_t startWindow(const fs::path& directory, const std::string& display, const std::vector<std::string>& args)
+std::unique_ptr<Process> startWindow(const fs::path& directory, const std::string& display,
+                                     const std::vector<std::string>& args)
 {
     std::vector<std::string> argv = {TANGLEROO_EXECUTABLE, "--scale", "2", "--mute"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(directory.c_str()) != 0) _exit(127);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The desktop's message bus, which SDL opens, keeps a buffer to the end; in the
-        // sanitizer build that is not the program's leak.
-        const fs::path suppressions = directory / "leaks.supp";
-        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions.string()).c_str(), 1);
-        const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-        execv(pointers[0], pointers.data());
-        _exit(127);
-    }
-    return child;
+    // The desktop's message bus, which SDL opens, keeps a buffer to the end; in the sanitizer
+    // build that is not the program's leak.
+    const fs::path suppressions = directory / "leaks.supp";
+    testing::writeFile(suppressions, "leak:libdbus-1.so\n");
+    return std::make_unique<Process>(
+        testing::ProcessSetup{.args = argv,
+                              .directory = directory,
+                              .environment = {{"DISPLAY", display},
+                                              {"SDL_AUDIODRIVER", "dummy"},
+                                              {"LSAN_OPTIONS", "suppressions=" + suppressions.string()},
+                                              {"XDG_CONFIG_HOME", (directory / "config").string()},
+                                              {"XDG_DATA_HOME", (directory / "data").string()}}});
 }
 
-int waitForExit(pid_t child, std::chrono::seconds timeout)
+// A list that no score enters, so that the key after the game over leads straight back to
+// the menu, whatever the game scored.
+std::string unbeatableHighScores()
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(50ms);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -1;
+    HighScoreTable table{};
+    setDefaultHighScores(table);
+    for (uint32_t& score : table.scores) score = UINT32_MAX;
+    const HighScoreBytes bytes = encodeHighScores(table);
+    return {bytes.begin(), bytes.end()};
 }
 
-// Escape ends the game, which then waits for a key with its picture standing still. On a
-// loaded machine the program may be seconds behind, so rather than a fixed pause the test
-// waits until the picture has not changed for two seconds (longer than any of the game's own
-// still moments, a death's tune included), or half a minute has passed.
-void waitUntilStill(XSession& x, XWindow window)
+// A hash of the window's pixels over picture pixels [x0, x1) x [y0, y1).
+uint64_t regionHash(const Capture& shot, int x0, int y0, int x1, int y1)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + 30s;
-    std::vector<uint8_t> last = x.capture(window).rgb;
-    auto stillSince = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < giveUp && std::chrono::steady_clock::now() - stillSince < 2s) {
-        std::this_thread::sleep_for(250ms);
-        std::vector<uint8_t> now = x.capture(window).rgb;
-        if (now != last) {
-            last = std::move(now);
-            stillSince = std::chrono::steady_clock::now();
+    if (shot.width == 0) return 0;
+    const host::sdl::Rect rect = host::sdl::pictureRect(shot.width, shot.height);
+    uint64_t hash = 1469598103934665603u;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const auto [wx, wy] = testing::windowPixel(rect, x, y);
+            for (const uint8_t channel : shot.at(wx, wy)) hash = (hash ^ channel) * 1099511628211u;
         }
     }
+    return hash;
 }
 
-std::string readFile(const fs::path& path)
+// The status line's spare shooters (picture pixels 88 to 151 of its first eight rows): one
+// goes at each shooter lost.
+uint64_t spareShooters(const Capture& shot) { return regionHash(shot, 88, 0, 152, 8); }
+
+// Waits until the window has presented `frames` new pictures: the game's pace, to play by.
+void waitForFrames(XSession& x, XWindow window, int frames)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Capture last = x.capture(window);
+    for (int frame = 0; frame < frames; ++frame) {
+        last = x.captureUntil(
+            window, [&](const Capture& c) { return c.width > 0 && c.rgb != last.rgb; }, kPatience);
+    }
+}
+
+// Waits until the program has taken an input since the journal was `size` bytes long: the
+// recording is written as the program reads its input.
+void waitForJournal(const fs::path& journal, uintmax_t size)
+{
+    std::error_code ignored;
+    EXPECT_TRUE(waitUntil([&] { return fs::file_size(journal, ignored) > size; })) << "the program took no input";
+}
+
+uintmax_t sizeOf(const fs::path& file)
+{
+    std::error_code ignored;
+    const uintmax_t size = fs::file_size(file, ignored);
+    return ignored ? 0 : size;
 }
 
 TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
 {
     XSession x;
-    const fs::path directory = testing::makeTemporaryDirectory("tangleroo-window-recording");
+    testing::ScratchDirectory scratch("tangleroo-window-recording");
+    const fs::path& directory = scratch.path();
     fs::copy_file(TANGLEROO_TITLE_PICTURE, directory / "tangl102.pic");
-    const pid_t child = startWindow(directory, x.displayName(), {"--record", "window.demo"});
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << readFile(directory / "err.txt");
-    x.focus(window);
-    std::this_thread::sleep_for(1500ms);
+    testing::writeFile(directory / "tangl.dat", unbeatableHighScores());
+    const fs::path journal = directory / "window.demo";
+    auto program = startWindow(directory, x.displayName(), {"--record", "window.demo"});
+    const auto window = x.findWindow("Tangleroo", kPatience);
+    ASSERT_NE(window, 0u) << program->errors();
+    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
 
-    // The record key in the menu, while the program waits for input; then the game.
+    // The record key in the menu; then Play, clicked once the menu shows its arrow there.
     x.tap("F12", {"Control_L"});
-    x.pointTo(window, 240, 451);
+    ASSERT_TRUE(waitUntil([&] {
+        return program->errors().find("recording to tangleroo-0001.demo") != std::string::npos;
+    })) << program->errors();
+    const Capture menu = x.captureUntil(window, testing::showsWholeTitle, kPatience);
+    ASSERT_TRUE(testing::showsWholeTitle(menu));
+    const auto [playX, playY] = testing::windowPixel(host::sdl::pictureRect(menu.width, menu.height), 120, 188);
+    x.pointTo(window, playX, playY);
+    const testing::Screenshot pointed = testing::withArrow(testing::headlessTitle(), 120, 188);
+    ASSERT_TRUE(testing::showsExactly(
+        x.captureUntil(
+            window, [&](const Capture& c) { return testing::showsExactly(c, pointed); }, kPatience),
+        pointed));
     x.click(1);
-    std::this_thread::sleep_for(1s);
+    // The game hides the arrow, and the window takes the pointer.
+    ASSERT_TRUE(waitUntil([&] { return x.pointerGrabbed(); })) << "the game did not start";
+
+    // Sweeps while firing, at the game's own pace.
     x.button(1, true);
     for (int sweep = 0; sweep < 6; ++sweep) {
-        x.movePointerBy(-60, 0);
-        std::this_thread::sleep_for(400ms);
-        x.movePointerBy(60, -5);
-        std::this_thread::sleep_for(400ms);
+        for (const auto& [dx, dy] : {std::pair{-60, 0}, std::pair{60, -5}}) {
+            const uintmax_t before = sizeOf(journal);
+            x.movePointerBy(dx, dy);
+            waitForJournal(journal, before);
+            waitForFrames(x, window, 20);
+        }
     }
     x.button(1, false);
-    x.click(3);
-    std::this_thread::sleep_for(1s);
-    x.click(3);
+    // The right button pauses the game and a second press goes on; each press is let go only
+    // once the program has taken it, so that the game sees it down.
+    for (int press = 0; press < 2; ++press) {
+        const uintmax_t before = sizeOf(journal);
+        x.button(3, true);
+        waitForJournal(journal, before);
+        x.button(3, false);
+    }
+    waitForFrames(x, window, 2);
+
     // Standing still under the millipede and the spider until a shooter is lost.
-    std::this_thread::sleep_for(10s);
+    const uint64_t spares = spareShooters(x.capture(window));
+    EXPECT_TRUE(waitUntil([&] { return spareShooters(x.capture(window)) != spares; })) << "no shooter was lost";
     x.tap("F12", {"Control_L"});
+    EXPECT_TRUE(waitUntil([&] { return program->errors().find("recording saved") != std::string::npos; }))
+        << program->errors();
+    // Escape ends the game, which then waits for a key; the next key leads back to the menu,
+    // where the arrow is shown again and the window lets the pointer go. The recording then
+    // ends after the game over, however far behind its input the program runs.
     x.tap("Escape");
-    waitUntilStill(x, window);
+    x.tap("space");
+    EXPECT_TRUE(waitUntil([&] { return !x.pointerGrabbed(); })) << "the menu did not come back";
     x.requestClose(window);
-    ASSERT_EQ(waitForExit(child, 20s), 0) << readFile(directory / "err.txt");
-    EXPECT_THAT(readFile(directory / "err.txt"), ::testing::HasSubstr("recording to tangleroo-0001.demo"));
+    ASSERT_EQ(program->wait(), 0) << program->errors();
 
     for (const char* demo : {"window.demo", "tangleroo-0001.demo"}) {
         const auto replay = runTangleroo({"--headless", "--replay", demo, "--verify"}, directory);
         EXPECT_EQ(replay.exitStatus, 0) << demo << ": " << replay.stderrText;
     }
 
-    // The replay's state where the window closed: the game over, after a death.
+    // The replay's state where the window closed, at the menu after the game over: a death,
+    // and no life running.
     const std::string bytes = readFile(directory / "window.demo");
     const auto parsed =
         pc::recording::parseRecording(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     ASSERT_TRUE(parsed.recording && parsed.recording->trailer) << parsed.error;
-    std::ofstream(directory / "look.script")
-        << "replay window.demo\nwait " << parsed.recording->trailer->finalUs / 1000 << "\ndump end.json\n";
+    testing::writeFile(
+        directory / "look.script",
+        "replay window.demo\nwait " + std::to_string(parsed.recording->trailer->finalUs / 1000) + "\ndump end.json\n");
     const auto look = runTangleroo({"--headless", "look.script"}, directory);
     ASSERT_EQ(look.exitStatus, 0) << look.stderrText;
     const auto end = nlohmann::json::parse(readFile(directory / "end.json"));
@@ -151,10 +202,9 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
 
     // Watched in the window, fast: unseen up to the mark, then to the recording's end, where
     // the window closes by itself.
-    const pid_t watch =
+    const auto watch =
         startWindow(directory, x.displayName(), {"--replay", "tangleroo-0001.demo", "--replay-speed", "8"});
-    EXPECT_EQ(waitForExit(watch, 30s), 0) << readFile(directory / "err.txt");
-    fs::remove_all(directory);
+    EXPECT_EQ(watch->wait(), 0) << watch->errors();
 }
 
 }  // namespace

@@ -2,15 +2,17 @@
 // leaves the window's saved size as it was: the next start opens as the player left it.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <string>
 
 #include "game_in_window.h"
+#include "host/sdl/window_pictures.h"
+#include "support/wait.h"
 #include "support/window/x_session.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 using tangleroo::testing::GameInWindow;
+using tangleroo::testing::kPatience;
 using tangleroo::testing::showsWholeTitle;
 using tangleroo::testing::XSession;
 using tangleroo::testing::XWindow;
@@ -19,15 +21,15 @@ TEST(WindowRefusedFullScreen, LeavesTheSavedWindowSizeAsItWas)
 {
     XSession x;
     GameInWindow game(x, {"--mute"}, "window = 700x525\n");
-    const XWindow window = x.findWindow("Tangleroo", 10s);
+    const XWindow window = x.findWindow("Tangleroo", kPatience);
     ASSERT_NE(window, 0u) << game.errors();
     x.focus(window);
-    x.captureUntil(window, showsWholeTitle, 10s);
+    x.captureUntil(window, showsWholeTitle, kPatience);
     x.tap("Return", {"Alt_L"});
-    ASSERT_TRUE(game.said("did not give the window full screen", 10s)) << game.errors();
+    ASSERT_TRUE(game.said("did not give the window full screen")) << game.errors();
     // What the refusal did to the window reaches the program before the request to close.
     x.requestClose(window);
-    ASSERT_EQ(game.wait(10s), 0) << game.errors();
+    ASSERT_EQ(game.wait(), 0) << game.errors();
     EXPECT_EQ(game.settings().find("window = "), game.settings().rfind("window = ")) << game.settings();
     EXPECT_NE(game.settings().find("window = 700x525\n"), std::string::npos) << game.settings();
 }

@@ -2,8 +2,6 @@
 // own display and in a fresh temporary directory, as the launcher would run the game there.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -14,6 +12,8 @@
 
 #include "host/sdl/command_line.h"
 #include "pc/host_port.h"
+#include "support/process.h"
+#include "support/scratch_directory.h"
 
 namespace tangleroo::testing {
 
@@ -29,23 +29,20 @@ struct WindowRunSetup {
 class WindowRun {
 public:
     WindowRun(const WindowRunSetup& setup, const std::function<int()>& program);
-    ~WindowRun();
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
 
     // Where the program runs.
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return directory_.path(); }
     // Waits for the program to end: its exit status, or -1 when it had to be killed.
-    int wait(std::chrono::milliseconds timeout);
+    int wait(std::chrono::milliseconds timeout = kPatience) { return process_->wait(timeout); }
     // What it wrote: the text screen at its end on standard output, messages on the error.
-    std::string output() const;
-    std::string errors() const;
+    std::string output() const { return process_->output(); }
+    std::string errors() const { return process_->errors(); }
 
 private:
-    std::filesystem::path root_;
-    std::filesystem::path directory_;
-    pid_t child_ = -1;
-    int status_ = -1;
+    ScratchDirectory directory_{"tangleroo-window"};
+    std::unique_ptr<Process> process_;
 };
 
 }  // namespace tangleroo::testing

@@ -14,6 +14,7 @@
 #include "host/sdl/speaker_synth.h"
 #include "host/sdl/window_run.h"
 #include "pc/dos.h"
+#include "support/files.h"
 #include "support/window/x_session.h"
 
 namespace {
@@ -40,8 +41,7 @@ int oneTone()
 
 std::vector<float> readFloats(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = tangleroo::testing::readFile(path);
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     return samples;

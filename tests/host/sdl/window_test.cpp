@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "host/common/posix/png_file.h"
 #include "host/headless_run.h"
 #include "host/sdl/picture_layout.h"
+#include "host/sdl/window_pictures.h"
 #include "host/sdl/window_run.h"
 #include "pc/dos.h"
 #include "pc/mouse.h"
 #include "support/scenario.h"
+#include "support/wait.h"
 #include "support/window/x_session.h"
 
 namespace {
@@ -22,15 +23,15 @@ using namespace std::chrono_literals;
 using host::sdl::Rect;
 using tangleroo::testing::Capture;
 using tangleroo::testing::HeadlessDirectory;
+using tangleroo::testing::kPatience;
 using tangleroo::testing::Screenshot;
+using tangleroo::testing::waitUntil;
+using tangleroo::testing::windowPixel;
 using tangleroo::testing::WindowRun;
 using tangleroo::testing::WindowRunSetup;
+using tangleroo::testing::withArrow;
 using tangleroo::testing::XSession;
 using tangleroo::testing::XWindow;
-
-// How long the test waits for what the window does: each wait ends as soon as it is done,
-// so this only bounds how long a failure takes to show, and a loaded machine never meets it.
-constexpr auto kPatience = 30s;
 
 constexpr uint8_t kPressMarker = 200;
 constexpr uint8_t kKeyMarker = 201;
@@ -108,12 +109,6 @@ constexpr const char* kProbeScript =
     "wait 300\n"
     "screenshot after.png\n";
 
-// The window pixel at the middle of picture pixel (x, y).
-std::pair<int, int> windowPixel(const Rect& rect, int x, int y)
-{
-    return {rect.x + (2 * x + 1) * rect.width / 640, rect.y + (2 * y + 1) * rect.height / 400};
-}
-
 // How the window shows `expected` (in the picture rectangle of a window of the capture's
 // size): the middle of every picture pixel has its colour exactly, the bars are black.
 // Returns the first difference, or an empty string.
@@ -145,20 +140,6 @@ std::string differences(const Capture& shot, const Screenshot& expected)
     return {};
 }
 
-// `picture` with the driver's arrow at (x, y), by the driver's mask rule on palette indexes.
-Screenshot withArrow(Screenshot picture, int x, int y)
-{
-    for (int row = 0; row < 16 && y + row < picture.height; ++row) {
-        for (int bit = 0; bit < 16 && x + bit < picture.width; ++bit) {
-            const uint16_t mask = static_cast<uint16_t>(0x8000 >> bit);
-            uint8_t& pixel = picture.pixels[static_cast<size_t>(y + row) * picture.width + x + bit];
-            const uint8_t kept = (pc::kArrowCursor.screen[row] & mask) != 0 ? pixel : 0;
-            pixel = static_cast<uint8_t>(kept ^ ((pc::kArrowCursor.cursor[row] & mask) != 0 ? 0x0F : 0));
-        }
-    }
-    return picture;
-}
-
 struct RgbFile {
     int width = 0;
     int height = 0;
@@ -180,51 +161,60 @@ RgbFile readRgbPng(const std::filesystem::path& path)
     return file;
 }
 
-bool waitForFile(const std::filesystem::path& path, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-// Alt+Return, and a wait until the window has presented full screen: it takes no screenshot
-// before, and on a loaded machine that can outlast any pause the test makes.
-// Full screen asked for by Alt+Enter, which Xvfb, with no window manager, never grants: the
+// Alt+Return: full screen asked for, which Xvfb, with no window manager, never grants: the
 // window says so and stays as it was. SDL leaves full screen there by mapping the window
-// anew, and with no window manager to hand the focus back, the keyboard's focus may have gone
-// to the root by then: the test gives it back, as a window manager would.
+// anew, and with no window manager to hand the focus back, the test gives it back once the
+// window is mapped again, as a window manager would.
 void askForFullScreen(XSession& x, XWindow window, const WindowRun& run)
 {
     const size_t told = run.errors().size();
     x.tap("Return", {"Alt_L"});
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (run.errors().find("full screen", told) == std::string::npos && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(20ms);
-    }
-    std::this_thread::sleep_for(300ms);
-    x.focus(window);
+    EXPECT_TRUE(waitUntil([&] { return run.errors().find("full screen", told) != std::string::npos; })) << run.errors();
+    EXPECT_TRUE(x.focusWhenViewable(window, kPatience));
 }
 
-// A large screenshot takes seconds to save in the sanitizer build on a loaded machine.
-void saveScreenshot(XSession& x, const std::filesystem::path& path)
+// F12, and the screenshot's file once it is whole: a large one takes seconds to save in the
+// sanitizer build on a loaded machine.
+RgbFile saveScreenshot(XSession& x, const std::filesystem::path& path)
 {
     x.tap("F12");
-    waitForFile(path, kPatience);
+    RgbFile saved;
+    waitUntil([&] {
+        saved = readRgbPng(path);
+        return saved.width > 0;
+    });
+    return saved;
 }
 
-// Resizes until the window shows `expected` at that size: leaving full screen, asked for by a
+// Waits until the window holds the pointer (`held`) or has let it go.
+void expectPointerHeld(XSession& x, bool held, const char* when)
+{
+    EXPECT_TRUE(waitUntil([&] { return x.pointerGrabbed() == held; }))
+        << (held ? "the window never took the pointer " : "the window kept the pointer ") << when;
+}
+
+// Resizes until the window shows `expected` at that size. Leaving full screen, asked for by a
 // key just before, may land after the resize on a loaded machine and give the window its
-// earlier size back.
+// earlier size back, or leave it not drawing again at a size it already took for this one:
+// nothing outside the program tells when a resize will be drawn, so each try goes by way of a
+// size one line taller and gives up on a size that is not drawn after a while.
 Capture resizeUntilShown(XSession& x, XWindow window, int width, int height, const Screenshot& expected)
 {
-    const auto shown = [&](const Capture& c) { return c.width == width && differences(c, expected).empty(); };
+    const auto showAt = [&](int h) {
+        x.resize(window, width, h);
+        return x.captureUntil(
+            window,
+            [&](const Capture& c) {
+                const bool undone = c.width != 0 && (c.width != width || c.height != h);
+                return undone || differences(c, expected).empty();
+            },
+            std::chrono::seconds(3));
+    };
     Capture shot;
-    for (int attempt = 0; attempt < 10 && !shown(shot); ++attempt) {
-        x.resize(window, width, height);
-        shot = x.captureUntil(window, shown, 3s);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        showAt(height + 1);
+        shot = showAt(height);
+        if (shot.width == width && shot.height == height && differences(shot, expected).empty()) break;
     }
     return shot;
 }
@@ -276,30 +266,33 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     // by Ctrl+F10 and taken back by a click that the program never sees, and a key: the
     // program sees the motion of the captured pointer only, 30 and 36 mickeys.
     const auto [cx, cy] = windowPixel(rect, 100, 50);
+    // X delivers the events to the window in the order they are made, so the test waits only
+    // where the window's answer decides what the next event means: for its hold on the pointer.
     x.pointTo(window, cx, cy);
-    std::this_thread::sleep_for(100ms);
     x.click(1);
-    std::this_thread::sleep_for(400ms);
+    expectPointerHeld(x, true, "when the program hid the arrow");
     x.movePointerBy(40, 30);
-    std::this_thread::sleep_for(200ms);
     x.tap("F10", {"Control_L"});
-    std::this_thread::sleep_for(200ms);
+    expectPointerHeld(x, false, "after Ctrl+F10");
     x.movePointerBy(100, 100);
-    std::this_thread::sleep_for(200ms);
     x.click(1);
-    std::this_thread::sleep_for(300ms);
+    expectPointerHeld(x, true, "at the click that takes it back");
     // Losing the focus releases the pointer too, and getting it back does not take it.
     x.focus(x.rootWindow());
-    std::this_thread::sleep_for(500ms);
+    expectPointerHeld(x, false, "when it lost the focus");
     x.movePointerBy(-30, -20);
     x.focus(window);
-    std::this_thread::sleep_for(500ms);
     x.movePointerBy(20, 20);
-    std::this_thread::sleep_for(200ms);
-    x.click(1);
-    std::this_thread::sleep_for(300ms);
+    // SDL takes the focus in a while after X gave it, and nothing outside the program shows
+    // when: a click before then is the window's and takes nothing. Every click here is the
+    // window's until it holds the pointer, so the test clicks until it does.
+    bool held = false;
+    for (int click = 0; click < 30 && !held; ++click) {
+        x.click(1);
+        held = waitUntil([&] { return x.pointerGrabbed(); }, std::chrono::seconds(2));
+    }
+    EXPECT_TRUE(held) << "the window never took the pointer after the focus came back";
     x.movePointerBy(-10, 6);
-    std::this_thread::sleep_for(200ms);
     x.tap("a");
     shot = x.captureUntil(window, matches(after), kPatience);
     EXPECT_EQ(differences(shot, after), "");
@@ -312,16 +305,12 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     EXPECT_EQ(shot.width, 900);
     EXPECT_EQ(differences(shot, after), "");
     askForFullScreen(x, window, run);
-    const auto fullScreenShot = run.directory() / "tangleroo-0001.png";
-    saveScreenshot(x, fullScreenShot);
-    expectShows(readRgbPng(fullScreenShot), 900, 900, after);
+    expectShows(saveScreenshot(x, run.directory() / "tangleroo-0001.png"), 900, 900, after);
     askForFullScreen(x, window, run);
     shot = resizeUntilShown(x, window, 880, 600, after);
     EXPECT_EQ(shot.width, 880);
     EXPECT_EQ(differences(shot, after), "");
-    const auto windowShot = run.directory() / "tangleroo-0002.png";
-    saveScreenshot(x, windowShot);
-    expectShows(readRgbPng(windowShot), 880, 600, after);
+    expectShows(saveScreenshot(x, run.directory() / "tangleroo-0002.png"), 880, 600, after);
 
     // Closing the window ends the program at once; what it saved stays, and its text screen
     // is what it leaves behind.
@@ -330,7 +319,7 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
         window,
         [](const Capture& c) { return c.width > 0 && c.at(0, 0)[0] == 0 && c.at(c.width / 2, c.height / 2)[0] == 0; },
         kPatience);
-    waitForFile(run.directory() / "probe.dat", kPatience);
+    EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(run.directory() / "probe.dat"); }));
     // The probe then waits for a key that never comes, so only the close can end it; how
     // soon is the machine's load as much as the program's.
     x.requestClose(window);

@@ -118,8 +118,8 @@ async function picturePoint(page, x, y) {
 async function clickPicture(page, x, y) {
   const at = await picturePoint(page, x, y);
   await page.mouse.move(at.x, at.y);
+  // Down and up at once: the mouse driver counts the press however soon the button is up.
   await page.mouse.down();
-  await page.waitForTimeout(60);
   await page.mouse.up();
 }
 

@@ -83,8 +83,46 @@ function pictureHash(page) {
   });
 }
 
+// Every wait is for the page's state and polls often; its timeout only decides how long a
+// failure takes to show.
+const kPatienceMs = 60000;
+const kPoll = { timeout: kPatienceMs, polling: 5 };
+
+// A hash of the picture's rows from `top` to `bottom` (all of them when not given).
+function regionHash(page, top = 0, bottom = null) {
+  return page.evaluate(([from, to]) => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, from, canvas.width, (to ?? canvas.height) - from).data;
+    let hash = 2166136261;
+    for (let i = 0; i < pixels.length; i++) hash = Math.imul(hash ^ pixels[i], 16777619);
+    return hash >>> 0;
+  }, [top, bottom]);
+}
+
 function ended(page) {
-  return page.waitForFunction(() => document.body.dataset.state === 'ended', null, { timeout: 10000 });
+  return page.waitForFunction(() => document.body.dataset.state === 'ended', null, kPoll);
+}
+
+// Waits until PC time, which the page moves on with each picture it presents, has come `ms`
+// further: the game's own pace, however fast the machine lets the page run.
+async function pcTimePasses(page, ms) {
+  const start = await page.evaluate(() => Module.page.pcTimeMs());
+  await page.waitForFunction((until) => Module.page.pcTimeMs() >= until, start + ms, kPoll);
+}
+
+// Waits until `probe` (run in the page) gives a value that `done` accepts; returns it.
+async function until(page, probe, done, what) {
+  const giveUp = Date.now() + kPatienceMs;
+  for (;;) {
+    const value = await probe(page);
+    if (done(value)) return value;
+    check(Date.now() < giveUp, `timed out waiting for ${what}`);
+    await new Promise((resolve) => setImmediate(resolve));
+  }
+}
+
+function pointerLocked(page, locked) {
+  return page.waitForFunction((wanted) => (document.pointerLockElement !== null) === wanted, locked, kPoll);
 }
 
 async function main() {
@@ -126,8 +164,8 @@ async function main() {
 
     await test('Play starts a game in pointer lock, and the mouse moves the shooter', async () => {
       await browser.clickPicture(page, ...kPlay);
-      await page.waitForFunction(() => document.pointerLockElement !== null, null, { timeout: 5000 });
-      await page.waitForTimeout(700);
+      await pointerLocked(page, true);
+      await until(page, shooterAt, (at) => at !== null, 'the shooter');
       // Pointer-lock motion is the difference between the pointer's positions, so the pointer
       // sweeps across the page, to each side in turn. Mushrooms in the player area stop the
       // shooter, so it goes only some way, and in some directions perhaps none at all.
@@ -135,9 +173,9 @@ async function main() {
         // The game moves the shooter only so far a frame, so the sweep takes its time.
         for (let step = 0; step <= 20; step++) {
           await page.mouse.move(from.x + ((to.x - from.x) * step) / 20, from.y + ((to.y - from.y) * step) / 20);
-          await page.waitForTimeout(40);
+          await pcTimePasses(page, 40);
         }
-        await page.waitForTimeout(300);
+        await pcTimePasses(page, 300);
         return shooterAt(page);
       };
       const [middle, right, left, bottom, top] = [[480, 380], [950, 380], [10, 380], [480, 740], [480, 10]]
@@ -154,44 +192,46 @@ async function main() {
       check(Math.max(spread('x'), spread('y')) >= 12, `the shooter stayed within ${spread('x')} x ${spread('y')} pixels`);
     });
 
-    await test('PC time follows real time: about 91 frames a second', async () => {
-      const start = await page.evaluate(() => [performance.now(), Module.page.pcTimeMs()]);
-      await page.waitForTimeout(2000);
-      const end = await page.evaluate(() => [performance.now(), Module.page.pcTimeMs()]);
-      const framesPerSecond = (kFramesPerPcSecond * (end[1] - start[1])) / (end[0] - start[0]);
-      check(framesPerSecond > 80 && framesPerSecond < 96, `${framesPerSecond.toFixed(1)} frames a second`);
+    await test('the page presents the game\'s frames as PC time runs', async () => {
+      // How fast is the benchmarks' to measure; here, that the pictures keep coming.
+      const start = await page.evaluate(() => Module.page.pcTimeMs());
+      let last = await pictureHash(page);
+      for (let change = 0; change < 10; change++) {
+        last = await until(page, pictureHash, (hash) => hash !== last, 'a new picture');
+      }
+      check((await page.evaluate(() => Module.page.pcTimeMs())) > start, 'PC time stood still');
     });
 
     await test('the speaker sounds as the shooter fires', async () => {
       await page.mouse.down();
-      await page.waitForFunction(() => window.soundPeak > 0.02, null, { timeout: 5000 });
+      await page.waitForFunction(() => window.soundPeak > 0.02, null, kPoll);
     });
 
     await test('the high-score list (tangl.dat) survives a reload', async () => {
-      // Sweep while firing so the game scores, end it, and enter the list.
+      // Sweep while firing so the game scores, end it, and enter the list. The keys wait in
+      // the keyboard's buffer until the program reads them, in order; the menu, the one screen
+      // that shows the arrow, lets the pointer go when it comes back.
       const middle = await browser.picturePoint(page, 160, 100);
       for (let step = 0; step < 30; step++) {
         await page.mouse.move(middle.x + (step % 10 < 5 ? -60 : 60), middle.y);
-        await page.waitForTimeout(60);
+        await pcTimePasses(page, 60);
       }
       await page.mouse.up();
       await page.keyboard.press('Escape');
-      await page.waitForTimeout(600);
       await page.keyboard.press('Space');
-      await page.waitForTimeout(600);
       await page.keyboard.type('ABC');
       await page.keyboard.press('Enter');
-      await page.waitForTimeout(300);
       await page.keyboard.press('Enter');
-      await page.waitForTimeout(600);
       await page.keyboard.press('Escape');
-      await page.waitForTimeout(600);
+      await pointerLocked(page, false);
+      // The list is whole once its last line, the exit hint, is drawn over the menu's picture.
       const viewList = async () => {
+        const menuBottom = await regionHash(page, 192, 200);
         await browser.clickPicture(page, ...kHighScores);
-        await page.waitForTimeout(600);
+        await until(page, (p) => regionHash(p, 192, 200), (hash) => hash !== menuBottom, 'the high-score list');
         const hash = await pictureHash(page);
         await page.keyboard.press('Escape');
-        await page.waitForTimeout(600);
+        await pointerLocked(page, false);
         return hash;
       };
       const saved = await viewList();

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <stdexcept>
 #include <thread>
 
@@ -243,7 +244,6 @@ void XSession::tap(const char* keysym, const std::vector<const char*>& modifiers
         key(modifier, true);
     }
     key(keysym, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
     key(keysym, false);
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
         key(*it, false);
@@ -254,6 +254,45 @@ void XSession::focus(XWindow window)
 {
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
     sync();
+}
+
+bool XSession::focusWhenViewable(XWindow window, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable) {
+            focus(window);
+            ::Window focused = 0;
+            int revert = 0;
+            XGetInputFocus(display_, &focused, &revert);
+            if (focused == window) {
+                return true;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+}
+
+bool XSession::pointerGrabbed()
+{
+    // A grab asked for at a time still to come: the server refuses it at once, as already
+    // grabbed when another client holds the pointer and as an invalid time when none does, so
+    // the question takes nothing and sends the window no crossing events. The server's clock is
+    // the monotonic one in milliseconds; an hour ahead is surely later.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const auto later = static_cast<Time>(static_cast<uint64_t>(now.tv_sec) * 1000 + 3600 * 1000);
+    const int result = XGrabPointer(display_, DefaultRootWindow(display_), False, ButtonPressMask, GrabModeAsync,
+                                    GrabModeAsync, 0, 0, static_cast<Time>(later & 0xFFFFFFFFu));
+    if (result == GrabSuccess) {
+        XUngrabPointer(display_, CurrentTime);
+    }
+    sync();
+    return result == AlreadyGrabbed;
 }
 
 XWindow XSession::rootWindow() const { return DefaultRootWindow(display_); }

@@ -54,7 +54,7 @@ public:
     // the last capture.
     Capture captureUntil(XWindow window, const std::function<bool(const Capture&)>& done,
                          std::chrono::milliseconds timeout,
-                         std::chrono::milliseconds every = std::chrono::milliseconds(30));
+                         std::chrono::milliseconds every = std::chrono::milliseconds(5));
 
     void pointTo(XWindow window, int x, int y);
     void movePointerBy(int dx, int dy);
@@ -65,6 +65,11 @@ public:
     // Presses and releases `keysym`, with the modifiers (keysym names) held around it.
     void tap(const char* keysym, const std::vector<const char*>& modifiers = {});
     void focus(XWindow window);
+    // Gives `window` the keyboard's focus once it is mapped, and waits until it has it;
+    // false when it had not within `timeout`.
+    bool focusWhenViewable(XWindow window, std::chrono::milliseconds timeout);
+    // Whether another client holds the pointer, as the window does while it has captured it.
+    bool pointerGrabbed();
     XWindow rootWindow() const;
     void resize(XWindow window, int width, int height);
     // Asks the window to close, as a window manager's close button does.
