@@ -18,7 +18,8 @@
 #include "pc/dos.h"
 #include "pc/journal_player.h"
 #include "pc/machine.h"
-#include "support/temporary_directory.h"
+#include "support/files.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -81,9 +82,6 @@ enum class Departure { None, OtherState, WaitsAgain };
 
 class RunOnHostTest : public ::testing::Test {
 protected:
-    RunOnHostTest() : directory_(tangleroo::testing::makeTemporaryDirectory("tangleroo-run-on-host")) {}
-    ~RunOnHostTest() override { std::filesystem::remove_all(directory_); }
-
     // Reads the high-score file, takes a key and saves it as the new high-score file; its
     // state tells what it read and what it typed.
     host::ProgramDescription program(Departure departure = Departure::None, std::string version = "test 1")
@@ -113,16 +111,12 @@ protected:
     int run(StepHost& host, const host::ProgramDescription& description, host::RunJournal* journal,
             bool mouseInstalled = true)
     {
-        return host::runOnHost(host, description, {mouseInstalled, pc::FilePlaces{.home = directory_, .appended = {}}},
-                               journal);
+        return host::runOnHost(host, description,
+                               {mouseInstalled, pc::FilePlaces{.home = directory_.path(), .appended = {}}}, journal);
     }
 
     void writeHighScores(const std::string& bytes) { std::ofstream(directory_ / "tangl.dat") << bytes; }
-    std::string highScores() const
-    {
-        std::ifstream in(directory_ / "tangl.dat");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string highScores() const { return tangleroo::testing::readFile(directory_ / "tangl.dat"); }
     std::string recordingPath() const { return (directory_ / "run.rec").string(); }
 
     // Records a run that began with the high-score file "o"; the steps it took.
@@ -139,7 +133,7 @@ protected:
         return host.steps;
     }
 
-    std::filesystem::path directory_;
+    tangleroo::testing::ScratchDirectory directory_{"tangleroo-run-on-host"};
     std::string state_;
 };
 

@@ -12,8 +12,9 @@
 #include "host/common/option_table.h"
 #include "host/common/posix/settings_file.h"
 #include "host/web/page_options.h"
+#include "support/files.h"
 #include "support/scenario.h"
-#include "support/temporary_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -187,8 +188,8 @@ TEST(OptionTable, EveryRowIsTakenAtItsRangesEndsAndRefusedPastThemByEachOfItsRea
 
 TEST(OptionTable, TheHelpAndANewSettingsFileNameEveryOption)
 {
-    const auto root = tangleroo::testing::makeTemporaryDirectory("tangleroo-options");
-    const auto help = tangleroo::testing::runTangleroo({"--help"}, root);
+    const tangleroo::testing::ScratchDirectory root("tangleroo-options");
+    const auto help = tangleroo::testing::runTangleroo({"--help"}, root.path());
     EXPECT_EQ(help.exitStatus, 0);
     for (const Option& option : host::sdl::commandLineOptions()) {
         std::string usage = "\n  --" + std::string(option.name());
@@ -200,9 +201,7 @@ TEST(OptionTable, TheHelpAndANewSettingsFileNameEveryOption)
     const auto path = root / "tangleroo.conf";
     std::ostringstream log;
     host::SettingsFile(path, log).change("mute", "yes");
-    std::ifstream in(path);
-    std::stringstream file;
-    file << in.rdbuf();
+    const std::string file = tangleroo::testing::readFile(path);
     const host::Settings defaults;
     for (const Option& option : host::kOptionTable) {
         const std::string key(option.key);
@@ -210,14 +209,13 @@ TEST(OptionTable, TheHelpAndANewSettingsFileNameEveryOption)
             key + " = " +
             (std::holds_alternative<host::option_kind::Switch>(option.kind) ? "yes or no" : std::string());
         const std::string byDefault = "(default " + host::optionValueText(option, defaults) + "): ";
-        for (const auto& [text, prefix] : {std::pair{help.stdoutText, "\n  "}, std::pair{file.str(), "\n# "}}) {
+        for (const auto& [text, prefix] : {std::pair{help.stdoutText, "\n  "}, std::pair{file, "\n# "}}) {
             const auto line = text.find(prefix + shown);
             ASSERT_NE(line, std::string::npos) << key << "\n" << text;
             EXPECT_NE(text.substr(line, text.find('\n', line + 1) - line).find(byDefault), std::string::npos) << key;
         }
     }
-    EXPECT_EQ(host::parseSettings(file.str(), "tangleroo.conf").settings.mute, true);
-    std::filesystem::remove_all(root);
+    EXPECT_EQ(host::parseSettings(file, "tangleroo.conf").settings.mute, true);
 }
 
 }  // namespace

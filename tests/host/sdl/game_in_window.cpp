@@ -20,15 +20,15 @@ GameInWindow::GameInWindow(const XSession& x, const std::vector<std::string>& ar
     std::ofstream(root_ / "leaks.supp") << "leak:libdbus-1.so\n";
     std::vector<std::string> argv = {TANGLEROO_EXECUTABLE};
     argv.insert(argv.end(), args.begin(), args.end());
-    process_ = std::make_unique<Process>(ProcessSetup{
-        .args = argv,
-        .directory = root_ / "run",
-        .environment = {{"DISPLAY", x.displayName()},
-                        {"XDG_CONFIG_HOME", (root_ / "config").string()},
-                        {"XDG_DATA_HOME", (root_ / "data").string()},
-                        {"LSAN_OPTIONS", "suppressions=" + (root_ / "leaks.supp").string()},
-                        {"WAYLAND_DISPLAY", ""},
-                        {"SDL_VIDEODRIVER", ""}}});
+    process_ = std::make_unique<Process>(
+        ProcessSetup{.args = argv,
+                     .directory = root_ / "run",
+                     .environment = {{"DISPLAY", x.displayName()},
+                                     {"XDG_CONFIG_HOME", (root_ / "config").string()},
+                                     {"XDG_DATA_HOME", (root_ / "data").string()},
+                                     {"LSAN_OPTIONS", "suppressions=" + (root_ / "leaks.supp").string()},
+                                     {"WAYLAND_DISPLAY", ""},
+                                     {"SDL_VIDEODRIVER", ""}}});
 }
 
 std::string GameInWindow::settings() const { return readFile(configFile()); }

@@ -283,13 +283,17 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     x.movePointerBy(-30, -20);
     x.focus(window);
     x.movePointerBy(20, 20);
-    // SDL takes the focus in a while after X gave it, and nothing outside the program shows
+    // SDL takes the focus a while after X gave it, so the click may reach the window before
+    // the focus does: either way it takes the pointer back, and only once the focus is there.
+    // SDL takes the focus a while after X gave it, and nothing outside the program shows
     // when: a click before then is the window's and takes nothing. Every click here is the
-    // window's until it holds the pointer, so the test clicks until it does.
+    // window's until it holds the pointer, so the test clicks until it does, and waits long
+    // after each so that a loaded program has taken the pointer before the next click, which
+    // would otherwise reach the game.
     bool held = false;
-    for (int click = 0; click < 30 && !held; ++click) {
+    for (int click = 0; click < 6 && !held; ++click) {
         x.click(1);
-        held = waitUntil([&] { return x.pointerGrabbed(); }, std::chrono::seconds(2));
+        held = waitUntil([&] { return x.pointerGrabbed(); }, std::chrono::seconds(10));
     }
     EXPECT_TRUE(held) << "the window never took the pointer after the focus came back";
     x.movePointerBy(-10, 6);
