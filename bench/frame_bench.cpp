@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
 
 #include "creatures/creature_tables.h"
 #include "display/palette.h"
@@ -19,24 +18,13 @@
 #include "shell/frame.h"
 #include "shell/game.h"
 #include "shell/globals.h"
+#include "support/quiet_host.h"
 #include "world/levels.h"
 #include "world/world_state.h"
 
 namespace {
 
 using namespace tangleroo;
-
-// Never acts, and has nothing to wait for: a PC that polls without input for a while (the
-// first tick of a life, paced without a busy wait, when nobody fires) goes on at once. Were
-// PC time to jump to the deadline there, it would stand at the end of time, and every later
-// service would reach that deadline again.
-class FrameHost final : public pc::Host {
-public:
-    int64_t calendarEpochSeconds() const override { return 946728000; }
-    uint64_t sync(pc::Machine&, uint64_t) override { return std::numeric_limits<uint64_t>::max(); }
-    uint64_t idle(pc::Machine&, uint64_t nowUs, uint64_t) override { return nowUs; }
-    void speakerChanged(uint64_t, const pc::SpeakerState&) override {}
-};
 
 void untouchableShooter()
 {
@@ -57,7 +45,7 @@ void frameOfPlay(benchmark::State& state)
 {
     untouchableShooter();
     settings.difficultyLevel = static_cast<int16_t>(state.range(0));
-    FrameHost host;
+    tangleroo::testing::QuietHost host(946728000);
     pc::Machine machine(host);
     machine.run([&] {
         startPlay();
@@ -79,7 +67,7 @@ void withWoundDownMillipede(benchmark::State& state, Frame frame)
 {
     untouchableShooter();
     settings.difficultyLevel = static_cast<int16_t>(state.range(0));
-    FrameHost host;
+    tangleroo::testing::QuietHost host(946728000);
     pc::Machine machine(host);
     machine.run([&] {
         startPlay();

@@ -7,27 +7,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
 
 #include "host/headless/headless_host.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "support/quiet_host.h"
 
 namespace {
-
-// A host that never needs to act: the cost measured is the PC's own.
-class QuietHost final : public pc::Host {
-public:
-    int64_t calendarEpochSeconds() const override { return 0; }
-    uint64_t sync(pc::Machine&, uint64_t) override { return std::numeric_limits<uint64_t>::max(); }
-    uint64_t idle(pc::Machine&, uint64_t, uint64_t deadlineUs) override { return deadlineUs; }
-    void speakerChanged(uint64_t, const pc::SpeakerState&) override {}
-};
 
 template <typename Body>
 void onMachine(Body body)
 {
-    QuietHost host;
+    tangleroo::testing::QuietHost host;
     pc::Machine machine(host);
     machine.run([&] {
         body();
