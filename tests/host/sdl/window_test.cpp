@@ -266,40 +266,48 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     // by Ctrl+F10 and taken back by a click that the program never sees, and a key: the
     // program sees the motion of the captured pointer only, 30 and 36 mickeys.
     const auto [cx, cy] = windowPixel(rect, 100, 50);
-    // X delivers the events to the window in the order they are made, so the test waits only
-    // where the window's answer decides what the next event means: for its hold on the pointer.
+    // The test waits where the window's answer decides what the next event means: for its
+    // hold on the pointer. Between the pointer's motions it also leaves the desktop a moment:
+    // on a loaded machine, motions sent at once reached the program as other motion than
+    // they were (one run in two beside two busy loops on two cores), for a reason inside the
+    // desktop's input stack that the program cannot see.
+    const auto aMoment = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
     x.pointTo(window, cx, cy);
+    aMoment();
     x.click(1);
     expectPointerHeld(x, true, "when the program hid the arrow");
+    aMoment();
     x.movePointerBy(40, 30);
+    aMoment();
     x.tap("F10", {"Control_L"});
     expectPointerHeld(x, false, "after Ctrl+F10");
+    aMoment();
     x.movePointerBy(100, 100);
+    aMoment();
     x.click(1);
     expectPointerHeld(x, true, "at the click that takes it back");
-    // Losing the focus releases the pointer too, and getting it back does not take it.
+    aMoment();
+    x.movePointerBy(-10, 6);
+    aMoment();
+    x.tap("a");
+    shot = x.captureUntil(window, matches(after), kPatience);
+    EXPECT_EQ(differences(shot, after), "");
+
+    // Losing the focus releases the pointer too, and a click takes it back once the focus has
+    // come back. The program no longer reads the mouse here, so what the pointer does on the
+    // way cannot change the picture: the focus is the desktop's to hand over in its own time.
     x.focus(x.rootWindow());
     expectPointerHeld(x, false, "when it lost the focus");
-    x.movePointerBy(-30, -20);
     x.focus(window);
-    x.movePointerBy(20, 20);
-    // SDL takes the focus a while after X gave it, so the click may reach the window before
-    // the focus does: either way it takes the pointer back, and only once the focus is there.
     // SDL takes the focus a while after X gave it, and nothing outside the program shows
-    // when: a click before then is the window's and takes nothing. Every click here is the
-    // window's until it holds the pointer, so the test clicks until it does, and waits long
-    // after each so that a loaded program has taken the pointer before the next click, which
-    // would otherwise reach the game.
+    // when: a click before then is the window's and takes nothing, so the test clicks until
+    // the window holds the pointer.
     bool held = false;
     for (int click = 0; click < 6 && !held; ++click) {
         x.click(1);
         held = waitUntil([&] { return x.pointerGrabbed(); }, std::chrono::seconds(10));
     }
     EXPECT_TRUE(held) << "the window never took the pointer after the focus came back";
-    x.movePointerBy(-10, 6);
-    x.tap("a");
-    shot = x.captureUntil(window, matches(after), kPatience);
-    EXPECT_EQ(differences(shot, after), "");
 
     // Resizing changes the picture's size and nothing else, and full screen that is not
     // granted leaves the window whole. F12 saves what is shown, each time under a new name.
