@@ -287,27 +287,33 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     x.click(1);
     expectPointerHeld(x, true, "at the click that takes it back");
     aMoment();
-    x.movePointerBy(-10, 6);
-    aMoment();
-    x.tap("a");
-    shot = x.captureUntil(window, matches(after), kPatience);
-    EXPECT_EQ(differences(shot, after), "");
-
-    // Losing the focus releases the pointer too, and a click takes it back once the focus has
-    // come back. The program no longer reads the mouse here, so what the pointer does on the
-    // way cannot change the picture: the focus is the desktop's to hand over in its own time.
+    // Losing the focus releases the pointer too, and getting it back does not take it. SDL
+    // takes the focus a while after X gave it, and nothing outside the program shows when: a
+    // click before then is the window's and takes nothing, so the test gives it that while,
+    // then clicks until the window holds the pointer, waiting long after each click so that a
+    // loaded program has taken the pointer before the next one, which would reach the game.
     x.focus(x.rootWindow());
     expectPointerHeld(x, false, "when it lost the focus");
+    aMoment();
+    x.movePointerBy(-30, -20);
+    aMoment();
     x.focus(window);
-    // SDL takes the focus a while after X gave it, and nothing outside the program shows
-    // when: a click before then is the window's and takes nothing, so the test clicks until
-    // the window holds the pointer.
+    aMoment();
+    aMoment();
+    x.movePointerBy(20, 20);
+    aMoment();
     bool held = false;
     for (int click = 0; click < 6 && !held; ++click) {
         x.click(1);
         held = waitUntil([&] { return x.pointerGrabbed(); }, std::chrono::seconds(10));
     }
     EXPECT_TRUE(held) << "the window never took the pointer after the focus came back";
+    aMoment();
+    x.movePointerBy(-10, 6);
+    aMoment();
+    x.tap("a");
+    shot = x.captureUntil(window, matches(after), kPatience);
+    EXPECT_EQ(differences(shot, after), "");
 
     // Resizing changes the picture's size and nothing else, and full screen that is not
     // granted leaves the window whole. F12 saves what is shown, each time under a new name.
