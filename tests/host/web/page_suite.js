@@ -224,12 +224,24 @@ async function main() {
       await page.keyboard.press('Enter');
       await page.keyboard.press('Escape');
       await pointerLocked(page, false);
-      // The list is whole once its last line, the exit hint, is drawn over the menu's picture.
-      const viewList = async () => {
+      // The list is drawn once its screen has replaced the menu's and the picture stands still
+      // through ten of the page's frames: the program waits for a key and draws no more. The
+      // list after the reload is the one saved once it shows that same picture.
+      const viewList = async (shows) => {
         const menuBottom = await regionHash(page, 192, 200);
         await browser.clickPicture(page, ...kHighScores);
         await until(page, (p) => regionHash(p, 192, 200), (hash) => hash !== menuBottom, 'the high-score list');
-        const hash = await pictureHash(page);
+        let hash = '';
+        if (shows) {
+          hash = await until(page, pictureHash, (value) => value === shows, 'the list as it was saved');
+        } else {
+          for (let still = 0; still < 10; ) {
+            const before = await pictureHash(page);
+            await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+            hash = await pictureHash(page);
+            still = hash === before ? still + 1 : 0;
+          }
+        }
         await page.keyboard.press('Escape');
         await pointerLocked(page, false);
         return hash;
@@ -239,7 +251,7 @@ async function main() {
       await browser.waitForTitle(page);
       const stored = await page.evaluate(() => Array.from(Module.FS.readFile('/tangleroo/tangl.dat')));
       check(Buffer.from(stored).toString('latin1').includes('ABC'), 'the reloaded list has no ABC');
-      check((await viewList()) === saved, 'the list after the reload differs from the list saved');
+      check((await viewList(saved)) === saved, 'the list after the reload differs from the list saved');
     });
 
   await test('Esc at the menu ends the program with the credits shown', async () => {
