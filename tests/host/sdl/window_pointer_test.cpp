@@ -6,28 +6,22 @@
 #include "host/sdl/window_run.h"
 #include "pc/dos.h"
 #include "pc/mouse.h"
+#include "support/mouse_call.h"
+#include "support/wait.h"
 #include "support/window/x_session.h"
 
 namespace {
 
+using tangleroo::testing::mouse;
+
 using namespace std::chrono_literals;
 using tangleroo::testing::Capture;
+using tangleroo::testing::kPatience;
 using tangleroo::testing::WindowRun;
 using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
 
-// How long the test waits for what the window does: each wait ends as soon as it is done.
-constexpr auto kPatience = 30s;
 constexpr uint8_t kGrey = 7;
-
-pc::MouseRegs mouse(uint16_t function, uint16_t bx = 0)
-{
-    pc::MouseRegs regs;
-    regs.ax = function;
-    regs.bx = bx;
-    pc::int33(regs);
-    return regs;
-}
 
 // A grey picture with the driver's arrow; the first press of the left button ends it, saying
 // how many presses the driver counted and where the last one was.

@@ -13,11 +13,14 @@
 #include "host/sdl/window_run.h"
 #include "pc/dos.h"
 #include "pc/mouse.h"
+#include "support/mouse_call.h"
 #include "support/scenario.h"
 #include "support/wait.h"
 #include "support/window/x_session.h"
 
 namespace {
+
+using tangleroo::testing::mouse;
 
 using namespace std::chrono_literals;
 using host::sdl::Rect;
@@ -45,15 +48,6 @@ void fill(int x, int y, uint8_t colour)
             pc::vgaMemory()[py * 320 + px] = colour;
         }
     }
-}
-
-pc::MouseRegs mouse(uint16_t function, uint16_t bx = 0)
-{
-    pc::MouseRegs regs;
-    regs.ax = function;
-    regs.bx = bx;
-    pc::int33(regs);
-    return regs;
 }
 
 // A program in the style of the game: a picture with fine detail and a palette of its own; a
