@@ -9,6 +9,10 @@
 // Prints the frames and the virtual minutes covered; exits 1 on the first broken rule or a
 // run that did not end well (a sanitizer's report ends the program with a failure status).
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +42,11 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int kStretchesPerRun = 60;
+// A run plays a few virtual minutes in seconds; one still going after this is hung.
+constexpr std::chrono::seconds kRunDeadline{600};
+// What runProgram returns besides the program's own status.
+constexpr int kNotStarted = -1;
+constexpr int kHung = -2;
 constexpr int kStatusLineRows = 8;
 // The shooter's top-left corner stays within these (the game's mouse ranges).
 constexpr int kShooterLeft = 0;
@@ -145,21 +154,43 @@ private:
     std::ostringstream text_;
 };
 
-int runProgram(const std::string& program, const fs::path& directory)
+// Runs the program on the script in `directory`, its standard error kept there. The soak is
+// multithreaded, so the child is started with posix_spawn: a forked copy that allocated
+// before exec could deadlock on a lock another thread held at the fork. A run that outlives
+// `deadline` is killed and counted as hung.
+int runProgram(const std::string& program, const fs::path& directory, std::chrono::seconds deadline)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        const int log = open((directory / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (null < 0 || log < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(log, 2) < 0 ||
-            chdir(directory.c_str()) != 0) {
-            _exit(127);
+    const std::string log = (directory / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    std::string headless = "--headless";
+    std::string script = "script.txt";
+    std::string name = program;
+    char* const arguments[] = {name.data(), headless.data(), script.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return kNotStarted;
+
+    // Through syscall: glibc's own declaration lacks C linkage for C++ (glibc 2.36).
+    const int watch = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    bool hung = false;
+    if (watch >= 0) {
+        pollfd ended{watch, POLLIN, 0};
+        const int waited = poll(&ended, 1, static_cast<int>(std::chrono::milliseconds(deadline).count()));
+        close(watch);
+        if (waited == 0) {
+            hung = true;
+            kill(child, SIGKILL);
         }
-        execl(program.c_str(), program.c_str(), "--headless", "script.txt", static_cast<char*>(nullptr));
-        _exit(127);
     }
     int status = 0;
     waitpid(child, &status, 0);
+    if (hung) return kHung;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -279,8 +310,16 @@ void worker(const std::string& program, const fs::path& picture, std::chrono::st
         fs::create_directories(base);
         fs::copy_file(picture, base / "tangl102.pic");
         std::ofstream(base / "script.txt") << ScriptWriter(random).script();
-        const int status = runProgram(program, base);
+        const int status = runProgram(program, base, kRunDeadline);
         ++totals.runs;
+        if (status == kNotStarted) {
+            fail(totals, "the program could not be started", base);
+            return;
+        }
+        if (status == kHung) {
+            fail(totals, "a run still going after " + std::to_string(kRunDeadline.count()) + " s was stopped", base);
+            return;
+        }
         if (status != 0) {
             fail(totals, "the program ended with status " + std::to_string(status), base);
             return;

@@ -231,10 +231,12 @@ WindowSize Window::windowedSize() const
     return size;
 }
 
-std::string Window::saveScreenshot(std::ostream& log) const
+std::string Window::saveScreenshot(const pc::Picture& picture, std::ostream& log)
 {
+    present(picture);
     const SDL_Surface* source = intermediate_ != nullptr ? intermediate_ : surface_;
     if (source == nullptr || surfaceStale_) {
+        log << "tangleroo: no screenshot: the window cannot be drawn into\n";
         return {};
     }
     const Rect& rect = geometry_.rect;

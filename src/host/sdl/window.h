@@ -49,9 +49,11 @@ public:
     // after a full screen that the desktop did not grant, which SDL still took for given.
     bool sizeIsReal() const;
 
-    // Saves what the picture area shows as a PNG under a new name in the current directory.
-    // Returns the name, or an empty string after saying what went wrong on `log`.
-    std::string saveScreenshot(std::ostream& log) const;
+    // Shows `picture` and saves the picture area as a PNG under a new name in the current
+    // directory. Returns the name, or an empty string after saying what went wrong on `log`.
+    // The picture is drawn first because a resize or a refused full screen leaves nothing
+    // drawn until the next present, which a program waiting for a key may never ask for.
+    std::string saveScreenshot(const pc::Picture& picture, std::ostream& log);
 
 private:
     Window(SDL_Window* window, std::ostream& log);

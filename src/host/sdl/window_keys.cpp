@@ -104,7 +104,7 @@ void WindowKeys::press(WindowKey key, pc::Machine& machine)
     switch (key) {
     case WindowKey::ToggleFullscreen: toggleFullscreen(); break;
     case WindowKey::Screenshot: {
-        const std::string name = window_.saveScreenshot(log_);
+        const std::string name = window_.saveScreenshot(pc::presentedPicture(machine), log_);
         if (!name.empty()) {
             log_ << "tangleroo: screenshot saved as " << name << "\n";
         }

@@ -169,14 +169,14 @@ void askForFullScreen(XSession& x, XWindow window, const WindowRun& run)
 
 // F12, and the screenshot's file once it is whole: a large one takes seconds to save in the
 // sanitizer build on a loaded machine.
-RgbFile saveScreenshot(XSession& x, const std::filesystem::path& path)
+RgbFile saveScreenshot(XSession& x, const WindowRun& run, const std::filesystem::path& path)
 {
     x.tap("F12");
     RgbFile saved;
-    waitUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
         saved = readRgbPng(path);
         return saved.width > 0;
-    });
+    })) << run.errors();
     return saved;
 }
 
@@ -317,12 +317,17 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     EXPECT_EQ(shot.width, 900);
     EXPECT_EQ(differences(shot, after), "");
     askForFullScreen(x, window, run);
-    expectShows(saveScreenshot(x, run.directory() / "tangleroo-0001.png"), 900, 900, after);
+    expectShows(saveScreenshot(x, run, run.directory() / "tangleroo-0001.png"), 900, 900, after);
     askForFullScreen(x, window, run);
     shot = resizeUntilShown(x, window, 880, 600, after);
     EXPECT_EQ(shot.width, 880);
     EXPECT_EQ(differences(shot, after), "");
-    expectShows(saveScreenshot(x, run.directory() / "tangleroo-0002.png"), 880, 600, after);
+    expectShows(saveScreenshot(x, run, run.directory() / "tangleroo-0002.png"), 880, 600, after);
+    // F12 with a resize in the same moment still saves what is shown, at one size or the other.
+    x.resize(window, 640, 480);
+    const RgbFile during = saveScreenshot(x, run, run.directory() / "tangleroo-0003.png");
+    const bool resized = during.width == 640;
+    expectShows(during, resized ? 640 : 880, resized ? 480 : 600, after);
 
     // Closing the window ends the program at once; what it saved stays, and its text screen
     // is what it leaves behind.
