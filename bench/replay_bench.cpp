@@ -52,8 +52,8 @@ uint32_t playMinute(host::headless::HeadlessHost& host, pc::Recorder* recorder)
     return framesThisGame;
 }
 
-// The scripted minute, recorded once.
-pc::recording::Recording recordMinute(const fs::path& script)
+// The scripted minute, recorded once: the recording's bytes.
+std::vector<uint8_t> recordMinute(const fs::path& script)
 {
     const fs::path demo = fs::temp_directory_path() / "tangleroo-bench-replay.demo";
     host::headless::Options options;
@@ -66,7 +66,7 @@ pc::recording::Recording recordMinute(const fs::path& script)
     std::ifstream in(demo, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     fs::remove(demo);
-    return *pc::recording::parseRecording(bytes).recording;
+    return bytes;
 }
 
 void headlessMinute(benchmark::State& state)
@@ -87,11 +87,13 @@ BENCHMARK(headlessMinute)->Unit(benchmark::kMillisecond);
 void replayedMinute(benchmark::State& state)
 {
     const fs::path script = writeScript();
-    const pc::recording::Recording recording = recordMinute(script);
+    const std::vector<uint8_t> recording = recordMinute(script);
     fs::remove(script);
+    pc::recording::SpanSource source(recording);
+    const pc::recording::Outline outline = *pc::recording::checkRecording(source).outline;
     uint64_t frames = 0;
     for (auto _ : state) {
-        pc::JournalPlayer player(recording);
+        pc::JournalPlayer player(source, outline);
         auto host = host::headless::HeadlessHost::open({}, {}, std::cerr);
         host->replay(player);
         frames += playMinute(*host, nullptr);

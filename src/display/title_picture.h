@@ -9,8 +9,9 @@ namespace tangleroo {
 inline constexpr char kTitlePictureFile[] = "tangl102.pic";
 
 // Decodes the picture file into PictureBuffer. A short or damaged file keeps what it held;
-// pixels beyond the buffer are dropped. When the file cannot be opened, or is not a regular
-// file, the program ends with status 1, still in text mode.
+// pixels beyond the buffer are dropped. When the file cannot be opened, is not a regular
+// file, the program ends with status 1, still in text mode; so it does when the file is larger
+// than 1 MiB, and says so on the standard error.
 void loadTitlePicture();
 // Replaces the whole screen with PictureBuffer.
 void showTitlePicture();

@@ -15,6 +15,16 @@
 
 namespace pc {
 
+// The calendar times a PC may start at, the seconds of years 1 to 9999: wherever a host reads
+// one (a command line, a recording), it refuses any other, so that no calendar time of a run,
+// 31 years of PC time later at most, comes near overflowing.
+constexpr int64_t kEarliestEpochSeconds = -62135596800;  // 1 January of year 1, 00:00:00
+constexpr int64_t kLatestEpochSeconds = 253402300799;    // 31 December 9999, 23:59:59
+constexpr bool isEpochInRange(int64_t seconds)
+{
+    return seconds >= kEarliestEpochSeconds && seconds <= kLatestEpochSeconds;
+}
+
 class BiosClock {
 public:
     static constexpr uint64_t kTimerCountsPerTick = 65536;

@@ -32,8 +32,10 @@ bool removeFile(const char* name);
 // fopen(name, "rb") for a file the program reads its data from. Only a regular file opens:
 // a directory, a FIFO or a device of that name is taken as absent (nullptr, errno ENOENT),
 // at once, because a FIFO with no writer would hold the open forever and a directory
-// would read as an empty file. Any other failure leaves its own errno.
-std::FILE* openFileForReading(const char* name);
+// would read as an empty file. A file larger than `largestBytes` does not open either
+// (errno EFBIG): a reader given one of the program's files of no stated size would otherwise
+// read on for as long as the file lasts. Any other failure leaves its own errno.
+std::FILE* openFileForReading(const char* name, uint64_t largestBytes = UINT64_MAX);
 // INT 21h AH=56h, rename, with the directory that holds `to` committed to the disk after
 // it, so that the new name survives a power cut as DOS's written directory sector did.
 // 0, or the errno value of the step that failed.

@@ -52,7 +52,7 @@ bool removeFile(const char* name)
     return std::remove(hostPath(name, FileAccess::Write).c_str()) == 0;
 }
 
-std::FILE* openFileForReading(const char* name)
+std::FILE* openFileForReading(const char* name, uint64_t largestBytes)
 {
     if (MemoryFiles* files = memoryFilesFor(name)) return files->open(name, "rb");
     // Non-blocking only for the open, so that a FIFO cannot hold it.
@@ -60,9 +60,9 @@ std::FILE* openFileForReading(const char* name)
     if (fd < 0) return nullptr;
     struct stat status {};
     const int statError = ::fstat(fd, &status) == 0 ? 0 : errno;
-    if (statError != 0 || !S_ISREG(status.st_mode)) {
+    if (statError != 0 || !S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) > largestBytes) {
         ::close(fd);
-        errno = statError != 0 ? statError : ENOENT;
+        errno = statError != 0 ? statError : (S_ISREG(status.st_mode) ? EFBIG : ENOENT);
         return nullptr;
     }
     const int flags = ::fcntl(fd, F_GETFL);

@@ -1,7 +1,7 @@
 #include "pc/journal_player.h"
 
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 #include "pc/machine.h"
 #include "pc/state_hash.h"
@@ -18,16 +18,29 @@ std::string formatPcTime(uint64_t us)
     return std::to_string(us / 1000) + "." + fraction + " ms";
 }
 
-JournalPlayer::JournalPlayer(recording::Recording recording) : recording_(std::move(recording))
+JournalPlayer::JournalPlayer(recording::ByteSource& source, recording::Outline outline)
+    : outline_(std::move(outline)), stream_(source, outline_.entriesOffset)
 {
-    std::vector<Entry>& entries = recording_.entries;
-    const auto mark =
-        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.kind == Entry::Kind::Mark; });
-    if (mark != entries.end()) markUs_ = mark->timeUs;
-    std::erase_if(entries, [](const Entry& e) { return e.kind == Entry::Kind::Mark; });
-    if (!entries.empty()) {
-        const Entry& last = entries.back();
-        lastUs_ = last.kind == Entry::Kind::Idle ? last.resumeUs : last.timeUs;
+    advance();
+}
+
+void JournalPlayer::advance()
+{
+    next_.reset();
+    for (;;) {
+        switch (stream_.next()) {
+        case recording::EntryStream::Item::Entry:
+            if (stream_.entry().kind == Entry::Kind::Mark) continue;
+            next_ = stream_.entry();
+            return;
+        case recording::EntryStream::Item::Trailer:
+            if (stream_.trailer() != outline_.trailer) changed_ = "its trailer is another";
+            return;
+        case recording::EntryStream::Item::End:
+            if (outline_.trailer) changed_ = "it ends before its trailer";
+            return;
+        case recording::EntryStream::Item::Fault: changed_ = stream_.error(); return;
+        }
     }
 }
 
@@ -35,6 +48,11 @@ void JournalPlayer::leave(uint64_t atUs, const std::string& why)
 {
     failure_ = "the recorded inputs could not be delivered from PC time " + formatPcTime(atUs) + " on: " + why;
     throw ProgramExit{1};
+}
+
+void JournalPlayer::leaveIfChanged(uint64_t atUs)
+{
+    if (!changed_.empty()) leave(atUs, "the recording's file changed while it was replayed (" + changed_ + ")");
 }
 
 void JournalPlayer::end()
@@ -45,9 +63,8 @@ void JournalPlayer::end()
 
 void JournalPlayer::sync(Machine& machine, uint64_t nowUs)
 {
-    const std::vector<Entry>& entries = recording_.entries;
-    while (next_ < entries.size()) {
-        const Entry& entry = entries[next_];
+    while (next_) {
+        const Entry& entry = *next_;
         if (entry.timeUs > nowUs) return;
         if (entry.kind == Entry::Kind::Idle) {
             if (entry.timeUs == nowUs) return;
@@ -55,11 +72,12 @@ void JournalPlayer::sync(Machine& machine, uint64_t nowUs)
         }
         if (entry.timeUs < nowUs) leave(entry.timeUs, "the replay did not stop there");
         machine.deliver(entry.event);
-        ++next_;
+        advance();
     }
-    const std::optional<recording::Trailer>& trailer = recording_.trailer;
+    leaveIfChanged(nowUs);
+    const std::optional<recording::Trailer>& trailer = outline_.trailer;
     if (!trailer) {
-        if (nowUs > lastUs_) end();
+        if (nowUs > outline_.lastUs) end();
         return;
     }
     if (trailer->ending == Ending::ClosedAtDeadline && nowUs == trailer->finalUs) end();
@@ -72,14 +90,13 @@ void JournalPlayer::sync(Machine& machine, uint64_t nowUs)
 
 bool JournalPlayer::idleDueAt(uint64_t nowUs) const
 {
-    return next_ < recording_.entries.size() && recording_.entries[next_].kind == Entry::Kind::Idle &&
-           recording_.entries[next_].timeUs == nowUs;
+    return next_ && next_->kind == Entry::Kind::Idle && next_->timeUs == nowUs;
 }
 
 uint64_t JournalPlayer::endCheckUs(uint64_t nowUs) const
 {
-    const std::optional<recording::Trailer>& trailer = recording_.trailer;
-    if (!trailer) return std::max(nowUs, lastUs_) + 1;
+    const std::optional<recording::Trailer>& trailer = outline_.trailer;
+    if (!trailer) return std::max(nowUs, outline_.lastUs) + 1;
     // One past a program's own end: the replay is found to go on there.
     const uint64_t endUs = trailer->finalUs + (trailer->ending == Ending::ProgramEnded ? 1 : 0);
     return endUs > nowUs ? endUs : nowUs + 1;
@@ -87,12 +104,20 @@ uint64_t JournalPlayer::endCheckUs(uint64_t nowUs) const
 
 uint64_t JournalPlayer::nextCheckUs(uint64_t nowUs) const
 {
-    const std::vector<Entry>& entries = recording_.entries;
-    for (size_t i = next_; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
+    const auto checkAt = [nowUs](const Entry& entry) -> std::optional<uint64_t> {
         if (entry.timeUs > nowUs) return entry.timeUs;
         // A wait at this moment, and the inputs it brought: the next check is where it ends.
         if (entry.kind == Entry::Kind::Idle && entry.resumeUs > nowUs) return entry.resumeUs;
+        return std::nullopt;
+    };
+    if (!next_) return endCheckUs(nowUs);
+    if (const std::optional<uint64_t> check = checkAt(*next_)) return *check;
+    // Waits that went on at once, and their inputs, all at this moment: looked through on a
+    // copy of the stream, which leaves them to be taken in their turn.
+    recording::EntryStream ahead = stream_;
+    while (ahead.next() == recording::EntryStream::Item::Entry) {
+        if (ahead.entry().kind == Entry::Kind::Mark) continue;
+        if (const std::optional<uint64_t> check = checkAt(ahead.entry())) return *check;
     }
     return endCheckUs(nowUs);
 }
@@ -103,43 +128,40 @@ uint64_t JournalPlayer::deadline(uint64_t nowUs, uint64_t wantedUs) const
     return idleDueAt(nowUs) ? check : std::min(wantedUs, check);
 }
 
-uint64_t JournalPlayer::idleEndUs(uint64_t nowUs) const
-{
-    return idleDueAt(nowUs) ? recording_.entries[next_].resumeUs : nowUs;
-}
+uint64_t JournalPlayer::idleEndUs(uint64_t nowUs) const { return idleDueAt(nowUs) ? next_->resumeUs : nowUs; }
 
 uint64_t JournalPlayer::idle(Machine& machine, uint64_t nowUs)
 {
-    const std::vector<Entry>& entries = recording_.entries;
-    if (next_ == entries.size()) {
-        const std::optional<recording::Trailer>& trailer = recording_.trailer;
+    if (!next_) {
+        leaveIfChanged(nowUs);
+        const std::optional<recording::Trailer>& trailer = outline_.trailer;
         if (!trailer || (trailer->ending == Ending::ClosedWhileIdle && trailer->finalUs == nowUs)) end();
         leave(nowUs, "the program waited for input there in the replay, after the recording's last input");
     }
-    const Entry& entry = entries[next_];
     if (!idleDueAt(nowUs)) {
         leave(nowUs, "the program waited for input there in the replay, not in the recording (its next entry is at " +
-                         formatPcTime(entry.timeUs) + ")");
+                         formatPcTime(next_->timeUs) + ")");
     }
-    ++next_;
-    while (next_ < entries.size() && entries[next_].kind == Entry::Kind::Input &&
-           entries[next_].timeUs == entry.resumeUs) {
-        machine.deliver(entries[next_].event);
-        ++next_;
+    const uint64_t resumeUs = next_->resumeUs;
+    advance();
+    while (next_ && next_->kind == Entry::Kind::Input && next_->timeUs == resumeUs) {
+        machine.deliver(next_->event);
+        advance();
     }
-    return entry.resumeUs;
+    return resumeUs;
 }
 
 std::string JournalPlayer::verify(const Machine& machine, int status, std::string_view gameState) const
 {
     if (!failure_.empty()) return failure_;
-    const std::optional<recording::Trailer>& trailer = recording_.trailer;
+    if (!changed_.empty()) return "the recording's file changed while it was replayed (" + changed_ + ")";
+    const std::optional<recording::Trailer>& trailer = outline_.trailer;
     if (!trailer)
         return "the recording has no trailer (it was cut short, as a crash leaves it), so it cannot be verified";
     const uint64_t endUs = machine.nowUs();
-    if (next_ < recording_.entries.size()) {
+    if (next_) {
         return "the replay ended at PC time " + formatPcTime(endUs) + " before the recorded input at " +
-               formatPcTime(recording_.entries[next_].timeUs);
+               formatPcTime(next_->timeUs);
     }
     const bool programEnded = trailer->ending == Ending::ProgramEnded;
     if (endUs != trailer->finalUs || programEnded == ended_) {

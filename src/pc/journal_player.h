@@ -6,6 +6,9 @@
 // When the run leaves the recording (the program waits for input where it did not, or not
 // where it did) the replay cannot go on: the player ends the program with status 1 and says
 // where, in failure(). Where the recording ends, it ends the program as the recording did.
+//
+// The player reads the entries from the recording's source as it reaches them, one window of
+// a few KiB at a time, so that a replay of any length holds no more than that and the header.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +24,12 @@ class Machine;
 
 class JournalPlayer {
 public:
-    explicit JournalPlayer(recording::Recording recording);
+    // Plays the recording in `source` (which the caller keeps) that checkRecording outlined.
+    JournalPlayer(recording::ByteSource& source, recording::Outline outline);
 
-    const recording::Header& header() const { return recording_.header; }
+    const recording::Header& header() const { return outline_.header; }
     // Where the player asked for the recording (the record key), if it was begun mid-run.
-    std::optional<uint64_t> markUs() const { return markUs_; }
+    std::optional<uint64_t> markUs() const { return outline_.markUs; }
 
     // At a deadline: delivers the inputs taken at `nowUs`. May end the program (see above).
     void sync(Machine& machine, uint64_t nowUs);
@@ -48,14 +52,19 @@ public:
 private:
     [[noreturn]] void leave(uint64_t atUs, const std::string& why);
     [[noreturn]] void end();
+    // The replay cannot go on once the file reads otherwise than when it was checked.
+    void leaveIfChanged(uint64_t atUs);
+    // Takes the next entry but a mark; none past the last.
+    void advance();
     uint64_t nextCheckUs(uint64_t nowUs) const;
     uint64_t endCheckUs(uint64_t nowUs) const;
     bool idleDueAt(uint64_t nowUs) const;
 
-    recording::Recording recording_;
-    std::optional<uint64_t> markUs_;
-    size_t next_ = 0;
-    uint64_t lastUs_ = 0;
+    recording::Outline outline_;
+    recording::EntryStream stream_;
+    std::optional<recording::Entry> next_;
+    // How the file no longer reads as it did when it was checked (another program wrote it).
+    std::string changed_;
     bool ended_ = false;
     std::string failure_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "pc/clock.h"
+
 namespace pc::recording {
 
 namespace {
@@ -45,7 +47,8 @@ void putLittle(std::vector<uint8_t>& out, uint64_t value, int bytes)
 // Reads the bytes front to back; the first fault stops it and names itself.
 class Reader {
 public:
-    explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    // `bytes` stand at `base` in the file, which the messages count from.
+    explicit Reader(std::span<const uint8_t> bytes, uint64_t base = 0) : bytes_(bytes), base_(base) {}
 
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
@@ -55,7 +58,7 @@ public:
 
     void fail(const std::string& what)
     {
-        if (error_.empty()) error_ = what + " at byte " + std::to_string(offset_);
+        if (error_.empty()) error_ = what + " at byte " + std::to_string(base_ + offset_);
     }
 
     // Whether the bytes that are there agree with `prefix` (a short file: as far as it goes).
@@ -116,6 +119,7 @@ public:
 
 private:
     std::span<const uint8_t> bytes_;
+    uint64_t base_ = 0;
     size_t offset_ = 0;
     const char* part_ = "the header";
     std::string error_;
@@ -146,6 +150,7 @@ Header readHeader(Reader& in)
     }
     header.programVersion.assign(text, text + length);
     header.epochSeconds = static_cast<int64_t>(in.little(8));
+    if (!isEpochInRange(header.epochSeconds)) in.fail("a calendar time outside the years 1 to 9999");
     const uint64_t flags = in.little(1);
     if ((flags & ~uint64_t{kFlagMouse | kFlagHighScoreFile}) != 0) in.fail("unknown header flags");
     header.mouseInstalled = (flags & kFlagMouse) != 0;
@@ -158,83 +163,173 @@ Header readHeader(Reader& in)
     return header;
 }
 
+// The longest header: the magic, the version, the program version, the calendar, the flags
+// and the largest high-score file.
+constexpr size_t kLongestHeaderBytes =
+    kMagic.size() + 2 + 1 + kLongestProgramVersion + 8 + 1 + 4 + kLargestHighScoreFile;
+
+// Fills `into` from `offset` on for as long as the source has bytes; none when it cannot be read.
+std::optional<size_t> readFully(ByteSource& source, uint64_t offset, std::span<uint8_t> into)
+{
+    size_t got = 0;
+    while (got < into.size()) {
+        const std::optional<size_t> n = source.read(offset + got, into.subspan(got));
+        if (!n) return std::nullopt;
+        if (*n == 0) break;
+        got += *n;
+    }
+    return got;
+}
+
 }  // namespace
+
+std::optional<size_t> SpanSource::read(uint64_t offset, std::span<uint8_t> into)
+{
+    if (offset >= bytes_.size()) return 0;
+    const size_t n = std::min(into.size(), bytes_.size() - static_cast<size_t>(offset));
+    std::copy_n(bytes_.begin() + static_cast<long>(offset), n, into.begin());
+    return n;
+}
+
+EntryStream::Item EntryStream::fault(std::string what)
+{
+    error_ = std::move(what);
+    last_ = Item::Fault;
+    return Item::Fault;
+}
+
+bool EntryStream::fill()
+{
+    if (sourceEnded_ || size_ - at_ >= kLongestEntryBytes) return true;
+    std::copy(window_.begin() + static_cast<long>(at_), window_.begin() + static_cast<long>(size_), window_.begin());
+    windowOffset_ += at_;
+    size_ -= at_;
+    at_ = 0;
+    const std::optional<size_t> got = readFully(*source_, windowOffset_ + size_, std::span(window_).subspan(size_));
+    if (!got) return false;
+    sourceEnded_ = size_ + *got < window_.size();
+    size_ += *got;
+    return true;
+}
+
+EntryStream::Item EntryStream::next()
+{
+    if (last_) return *last_;
+    if (!fill()) return fault("the file could not be read at byte " + std::to_string(windowOffset_ + at_));
+    if (at_ == size_) {
+        last_ = Item::End;
+        return Item::End;
+    }
+    Reader in{std::span<const uint8_t>(window_).subspan(at_, size_ - at_), windowOffset_ + at_};
+    in.setPart("an entry");
+    const uint64_t first = in.varint();
+    const uint64_t delta = first >> kTagBits;
+    const auto tag = static_cast<uint8_t>(first & ((1u << kTagBits) - 1));
+    if (in.failed()) return fault(in.error());
+    if (delta > kLongestRunUs - timeUs_) {
+        in.fail("a PC time beyond 31 years");
+        return fault(in.error());
+    }
+    timeUs_ += delta;
+    Entry entry;
+    entry.timeUs = timeUs_;
+    switch (tag) {
+    case kTagMotion:
+    case kTagPoint:
+        entry.event.kind = tag == kTagMotion ? InputEvent::Kind::Motion : InputEvent::Kind::Point;
+        entry.event.a = in.int32Value("coordinate");
+        entry.event.b = in.int32Value("coordinate");
+        break;
+    case kTagButton: {
+        entry.event.kind = InputEvent::Kind::Button;
+        entry.event.a = in.int32Value("button");
+        const uint64_t down = in.little(1);
+        if (down > 1) in.fail("a button that is neither up nor down");
+        entry.event.b = static_cast<int32_t>(down);
+        break;
+    }
+    case kTagKey:
+        entry.event.kind = InputEvent::Kind::Key;
+        entry.event.a = static_cast<int32_t>(in.little(1));
+        entry.event.b = static_cast<int32_t>(in.little(1));
+        break;
+    case kTagIdle: {
+        entry.kind = Entry::Kind::Idle;
+        const uint64_t wait = in.varint();
+        if (wait > kLongestRunUs - timeUs_) in.fail("a PC time beyond 31 years");
+        timeUs_ += wait;
+        entry.resumeUs = timeUs_;
+        break;
+    }
+    case kTagMark:
+        if (delta != 0) in.fail("a mark with a time of its own");
+        entry.kind = Entry::Kind::Mark;
+        break;
+    case kTagTrailer: {
+        in.setPart("the trailer");
+        trailer_.finalUs = timeUs_;
+        const uint64_t ending = in.little(1);
+        if (ending > static_cast<uint8_t>(Ending::ClosedWhileIdle)) in.fail("an unknown ending");
+        trailer_.ending = static_cast<Ending>(ending);
+        trailer_.status = in.int32Value("status");
+        trailer_.stateHash = in.little(8);
+        if (in.failed()) return fault(in.error());
+        at_ += in.offset();
+        if (!fill()) return fault("the file could not be read at byte " + std::to_string(windowOffset_ + at_));
+        if (at_ != size_) return fault("bytes after the trailer at byte " + std::to_string(windowOffset_ + at_));
+        last_ = Item::Trailer;
+        return Item::Trailer;
+    }
+    default:
+        return fault("an entry of unknown kind " + std::to_string(tag) + " at byte " +
+                     std::to_string(windowOffset_ + at_));
+    }
+    if (in.failed()) return fault(in.error());
+    at_ += in.offset();
+    entry_ = entry;
+    return Item::Entry;
+}
+
+CheckedRecording checkRecording(ByteSource& source, const std::function<void(const Entry&)>& eachEntry)
+{
+    std::vector<uint8_t> start(kLongestHeaderBytes);
+    const std::optional<size_t> got = readFully(source, 0, start);
+    if (!got) return {std::nullopt, "the file could not be read"};
+    start.resize(*got);
+    Reader in(start);
+    Outline outline;
+    outline.header = readHeader(in);
+    if (in.failed()) return {std::nullopt, in.error()};
+    outline.entriesOffset = in.offset();
+    EntryStream entries(source, outline.entriesOffset);
+    for (;;) {
+        switch (entries.next()) {
+        case EntryStream::Item::Entry: {
+            const Entry& entry = entries.entry();
+            if (eachEntry) eachEntry(entry);
+            if (entry.kind == Entry::Kind::Mark) {
+                if (!outline.markUs) outline.markUs = entry.timeUs;
+            } else {
+                outline.lastUs = entry.kind == Entry::Kind::Idle ? entry.resumeUs : entry.timeUs;
+            }
+            break;
+        }
+        case EntryStream::Item::Trailer: outline.trailer = entries.trailer(); return {std::move(outline), {}};
+        case EntryStream::Item::End: return {std::move(outline), {}};
+        case EntryStream::Item::Fault: return {std::nullopt, entries.error()};
+        }
+    }
+}
 
 ParsedRecording parseRecording(std::span<const uint8_t> bytes)
 {
-    Reader in(bytes);
+    SpanSource source(bytes);
     Recording recording;
-    recording.header = readHeader(in);
-    uint64_t timeUs = 0;
-    while (!in.failed() && !in.atEnd()) {
-        in.setPart("an entry");
-        const size_t start = in.offset();
-        const uint64_t first = in.varint();
-        const uint64_t delta = first >> kTagBits;
-        const auto tag = static_cast<uint8_t>(first & ((1u << kTagBits) - 1));
-        if (in.failed()) break;
-        if (delta > kLongestRunUs - timeUs) {
-            in.fail("a PC time beyond 31 years");
-            break;
-        }
-        timeUs += delta;
-        Entry entry;
-        entry.timeUs = timeUs;
-        switch (tag) {
-        case kTagMotion:
-        case kTagPoint:
-            entry.event.kind = tag == kTagMotion ? InputEvent::Kind::Motion : InputEvent::Kind::Point;
-            entry.event.a = in.int32Value("coordinate");
-            entry.event.b = in.int32Value("coordinate");
-            break;
-        case kTagButton: {
-            entry.event.kind = InputEvent::Kind::Button;
-            entry.event.a = in.int32Value("button");
-            const uint64_t down = in.little(1);
-            if (down > 1) in.fail("a button that is neither up nor down");
-            entry.event.b = static_cast<int32_t>(down);
-            break;
-        }
-        case kTagKey:
-            entry.event.kind = InputEvent::Kind::Key;
-            entry.event.a = static_cast<int32_t>(in.little(1));
-            entry.event.b = static_cast<int32_t>(in.little(1));
-            break;
-        case kTagIdle: {
-            entry.kind = Entry::Kind::Idle;
-            const uint64_t wait = in.varint();
-            if (wait > kLongestRunUs - timeUs) in.fail("a PC time beyond 31 years");
-            timeUs += wait;
-            entry.resumeUs = timeUs;
-            break;
-        }
-        case kTagMark:
-            if (delta != 0) in.fail("a mark with a time of its own");
-            entry.kind = Entry::Kind::Mark;
-            break;
-        case kTagTrailer: {
-            in.setPart("the trailer");
-            Trailer trailer;
-            trailer.finalUs = timeUs;
-            const uint64_t ending = in.little(1);
-            if (ending > static_cast<uint8_t>(Ending::ClosedWhileIdle)) in.fail("an unknown ending");
-            trailer.ending = static_cast<Ending>(ending);
-            trailer.status = in.int32Value("status");
-            trailer.stateHash = in.little(8);
-            if (!in.failed() && !in.atEnd()) in.fail("bytes after the trailer");
-            if (!in.failed()) recording.trailer = trailer;
-            continue;
-        }
-        default:
-            if (!in.failed()) {
-                ParsedRecording refused;
-                refused.error = "an entry of unknown kind " + std::to_string(tag) + " at byte " + std::to_string(start);
-                return refused;
-            }
-        }
-        if (!in.failed()) recording.entries.push_back(entry);
-    }
-    if (in.failed()) return {std::nullopt, in.error()};
+    CheckedRecording checked =
+        checkRecording(source, [&recording](const Entry& entry) { recording.entries.push_back(entry); });
+    if (!checked.outline) return {std::nullopt, std::move(checked.error)};
+    recording.header = std::move(checked.outline->header);
+    recording.trailer = checked.outline->trailer;
     return {std::move(recording), {}};
 }
 

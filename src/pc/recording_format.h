@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,8 +80,83 @@ struct ParsedRecording {
 };
 
 // A pure function of the bytes: refuses anything that is not a whole, valid recording of this
-// format version, naming the first fault and its byte offset.
+// format version, naming the first fault and its byte offset. Holds every entry: for bytes
+// already in memory (tests, tools); a replay reads its file as it goes (below).
 ParsedRecording parseRecording(std::span<const uint8_t> bytes);
+
+// Where a recording's bytes are read from: its file, or bytes in memory. A replay reads the
+// entries again as it reaches them, so that it holds a window of the file, not the file.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Fills `into` from `offset` on, short only where the bytes end (0 past the end); none
+    // when they cannot be read.
+    virtual std::optional<size_t> read(uint64_t offset, std::span<uint8_t> into) = 0;
+};
+
+// Bytes in memory, which the caller keeps.
+class SpanSource final : public ByteSource {
+public:
+    explicit SpanSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    std::optional<size_t> read(uint64_t offset, std::span<uint8_t> into) override;
+
+private:
+    std::span<const uint8_t> bytes_;
+};
+
+// What one pass over a whole recording finds besides its entries: all that a replay needs
+// before it reads them again.
+struct Outline {
+    Header header;
+    uint64_t entriesOffset = 0;      // where the first entry begins
+    std::optional<uint64_t> markUs;  // the first mark's time
+    uint64_t lastUs = 0;             // where the last entry but a mark ends (a wait: where it went on)
+    std::optional<Trailer> trailer;
+};
+
+struct CheckedRecording {
+    std::optional<Outline> outline;
+    std::string error;  // what is wrong, when there is no outline
+};
+
+// Reads the whole recording in `source` through a window of a few KiB, refusing it as
+// parseRecording does; `eachEntry`, when given, sees every entry on the way.
+CheckedRecording checkRecording(ByteSource& source, const std::function<void(const Entry&)>& eachEntry = {});
+
+// The entries and the trailer after the header, one at a time, from a window of the source
+// that moves on as they are read.
+class EntryStream {
+public:
+    enum class Item { Entry, Trailer, End, Fault };
+
+    EntryStream(ByteSource& source, uint64_t offset) : source_(&source), windowOffset_(offset) {}
+
+    // The next entry or the trailer, the end after the last entry, or the first fault; once
+    // at the trailer, the end or a fault, the same again.
+    Item next();
+    const Entry& entry() const { return entry_; }
+    const Trailer& trailer() const { return trailer_; }
+    const std::string& error() const { return error_; }
+
+private:
+    // Has at least the longest entry's bytes in the window from `at_`, or all that are left;
+    // false when the source cannot be read.
+    bool fill();
+    Item fault(std::string what);
+
+    static constexpr size_t kWindowBytes = 16 << 10;
+    ByteSource* source_;
+    uint64_t windowOffset_ = 0;  // where window_[0] stands in the source
+    size_t size_ = 0;
+    size_t at_ = 0;
+    bool sourceEnded_ = false;
+    uint64_t timeUs_ = 0;
+    std::optional<Item> last_;  // the trailer, the end or the fault, once reached
+    Entry entry_;
+    Trailer trailer_;
+    std::string error_;
+    std::array<uint8_t, kWindowBytes> window_{};
+};
 
 void appendHeader(std::vector<uint8_t>& out, const Header& header);
 

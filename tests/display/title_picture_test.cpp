@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,36 @@ TEST(TitlePicture, AMissingFileEndsTheProgramInTextModeBeforeTheScoreFileIsTouch
     EXPECT_THAT(result.stdoutText, ::testing::HasSubstr("Error opening TANGL102.PIC"));
     EXPECT_FALSE(result.exists("after.json"));
     EXPECT_FALSE(result.exists("tangl.dat"));
+}
+
+// Zero-length runs to the end of the file, as a sparse file of any size reads: a file over
+// 1 MiB is refused before it is read, with the system's reason beside the game's message.
+TEST(TitlePicture, AFileLargerThanAnyPictureIsRefusedAtOnceWithItsReason)
+{
+    const auto first = runScenario("wait 1000\nscreenshot menu.png\n", ScenarioOptions{{}, {{"tangl102.pic", ""}}, {}});
+    ASSERT_EQ(first.exitStatus, 0) << first.stderrText;
+    const std::filesystem::path picture = first.directory() / "tangl102.pic";
+    const struct {
+        std::uintmax_t size;
+        bool shown;
+    } cases[] = {{1u << 20, true}, {(1u << 20) + 1, false}, {std::uintmax_t{2} << 30, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::filesystem::resize_file(picture, c.size);
+        std::filesystem::remove(first.directory() / "menu.png");
+        const ProgramRun run = runTangleroo({"--headless", "../script.txt"}, first.directory());
+        if (c.shown) {
+            EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+            EXPECT_EQ(run.stderrText, "");
+            EXPECT_EQ(readScreenshot(first.directory() / "menu.png").pixels, std::vector<uint8_t>(64000, 0));
+            continue;
+        }
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_THAT(run.stdoutText, ::testing::HasSubstr("Error opening TANGL102.PIC"));
+        EXPECT_EQ(run.stderrText,
+                  "Error: Unable to read picture file \"tangl102.pic\": File too large (larger than 1 MiB).\n");
+        EXPECT_FALSE(std::filesystem::exists(first.directory() / "menu.png"));
+    }
 }
 
 TEST(TitlePicture, ShortDamagedAndOverlongFilesShowWhatTheyHoldAndTheMenuStillWorks)

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -162,6 +164,51 @@ TEST(Recording, BadFilesAndCommandLinesGiveStatusTwoAndNothingRuns)
         EXPECT_EQ(run.exitStatus, 2) << c.args.back() << ": " << run.stderrText;
         EXPECT_THAT(run.stderrText, HasSubstr(c.message)) << c.args.back();
         EXPECT_TRUE(run.stdoutText.empty()) << c.args.back();
+    }
+}
+
+// The calendar is the seconds of the years 1 to 9999, on the command line as in a recording's
+// header; a run starts a game, whose random generator reads the calendar.
+TEST(Recording, AnEpochOutsideTheCalendarIsRefusedWhereverItIsRead)
+{
+    const std::string game = "wait 2000\nclick 120 188\nwait 1000\n";
+    for (const char* epoch : {"-62135596800", "253402300799"}) {
+        ScenarioOptions options;
+        options.files = {TANGLEROO_TITLE_PICTURE};
+        options.args = {"--record", "game.demo", "--epoch", epoch};
+        const ScenarioRun recorded = runScenario(game, options);
+        ASSERT_EQ(recorded.exitStatus, 0) << epoch << ": " << recorded.stderrText;
+        const auto replayed = runTangleroo({"--headless", "--replay", "game.demo", "--verify"}, recorded.directory());
+        EXPECT_EQ(replayed.exitStatus, 0) << epoch << ": " << replayed.stderrText;
+    }
+    ScenarioOptions options;
+    options.files = {TANGLEROO_TITLE_PICTURE};
+    options.args = {"--record", "game.demo"};
+    const ScenarioRun recorded = runScenario(game, options);
+    ASSERT_EQ(recorded.exitStatus, 0) << recorded.stderrText;
+    const fs::path dir = recorded.directory();
+    const std::string bytes = readFile(dir / "game.demo");
+    // The calendar time follows the magic, the version and the program version.
+    const size_t epochAt = 11 + static_cast<unsigned char>(bytes[10]);
+    for (const char* epoch :
+         {"9223372036854775000", "-9223372036854775808", "253402300800", "-62135596801", "99999999999999999999"}) {
+        const auto run = runTangleroo({"--headless", "../script.txt", "--epoch", epoch}, dir);
+        EXPECT_EQ(run.exitStatus, 2) << epoch;
+        EXPECT_THAT(run.stderrText, HasSubstr("--epoch needs a whole number of seconds from -62135596800 to "
+                                              "253402300799 (the years 1 to 9999)"))
+            << epoch;
+        const long long seconds = std::strtoll(epoch, nullptr, 10);
+        if (seconds == LLONG_MAX) continue;
+        std::string changed = bytes;
+        for (size_t i = 0; i < 8; ++i)
+            changed[epochAt + i] = static_cast<char>(static_cast<unsigned long long>(seconds) >> (8 * i));
+        writeFile(dir / "epoch.demo", changed);
+        const auto replay = runTangleroo({"--headless", "--replay", "epoch.demo"}, dir);
+        EXPECT_EQ(replay.exitStatus, 2) << epoch;
+        EXPECT_THAT(replay.stderrText,
+                    HasSubstr("'epoch.demo' is refused: a calendar time outside the years 1 to 9999"))
+            << epoch;
+        EXPECT_TRUE(replay.stdoutText.empty()) << epoch;
     }
 }
 

@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "pc/clock.h"
 #include "pc/memory_files.h"
 
 namespace pc::recording {
@@ -38,6 +40,8 @@ TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame)
     for (const bool withTrailer : {true, false}) {
         Recording recording = sample();
         if (!withTrailer) recording.trailer.reset();
+        // The calendar's first and last second are taken.
+        recording.header.epochSeconds = withTrailer ? kLatestEpochSeconds : kEarliestEpochSeconds;
         recording.header.highScoreFile = withTrailer ? recording.header.highScoreFile : std::nullopt;
         const ParsedRecording parsed = parseRecording(encodeRecording(recording));
         ASSERT_TRUE(parsed.recording) << parsed.error;
@@ -70,6 +74,13 @@ TEST(RecordingFormat, RefusesWhatIsNotAWholeRecordingOfThisVersion)
     const auto cut = [&](size_t size) {
         return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size));
     };
+    // The calendar time follows the magic, the version and the program version "1.0.0".
+    const auto withEpoch = [&](int64_t seconds) {
+        std::vector<uint8_t> bytes = good;
+        for (int i = 0; i < 8; ++i)
+            bytes[16 + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint64_t>(seconds) >> (8 * i));
+        return bytes;
+    };
     std::vector<uint8_t> longer = good;
     longer.push_back(0);
     // An entry whose first varint runs on past 64 bits.
@@ -89,6 +100,12 @@ TEST(RecordingFormat, RefusesWhatIsNotAWholeRecordingOfThisVersion)
         {"the magic alone", cut(8), "truncated: the file ends inside the header"},
         {"a later version", with(8, 2), "format version 2; this program reads version 1"},
         {"a cut program version", cut(12), "truncated: the file ends inside the header"},
+        {"a calendar time past the year 9999", withEpoch(kLatestEpochSeconds + 1),
+         "a calendar time outside the years 1 to 9999"},
+        {"a calendar time near the largest", withEpoch(std::numeric_limits<int64_t>::max() - 1000),
+         "outside the years 1 to 9999"},
+        {"a calendar time before the year 1", withEpoch(std::numeric_limits<int64_t>::min()),
+         "outside the years 1 to 9999"},
         {"unknown flags", with(header.size() - 10, 0x80), "unknown header flags"},
         {"a high-score file too large", with(header.size() - 6, 0x02), "larger than 64 KiB"},
         {"cut inside an entry", cut(header.size() + 2), "truncated: the file ends inside an entry"},

@@ -1,15 +1,19 @@
 #include "host/common/run_journal.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "pc/machine.h"
 
 namespace host {
 
-void RunJournal::replay(pc::recording::Recording recording, const std::string& path)
+void RunJournal::replay(std::unique_ptr<pc::recording::ByteSource> source, pc::recording::Outline outline,
+                        const std::string& path)
 {
     replayPath_ = path;
-    player_.emplace(std::move(recording));
+    replaySource_ = std::move(source);
+    player_.emplace(*replaySource_, std::move(outline));
     const pc::recording::Header& header = player_->header();
     if (header.programVersion != program_.version) {
         errors_ << "tangleroo: the recording '" << path << "' was made by version " << header.programVersion
@@ -45,6 +49,13 @@ bool RunJournal::start(pc::Machine& machine, int64_t epochSeconds, bool mouseIns
     if (player_) machine.useMemoryFiles(&files_);
     if (!record_) return true;
     recorder_ = std::make_unique<pc::Recorder>(header(epochSeconds, mouseInstalled, machine.files()), keepInMemory_);
+    // The replay reads its file as it goes, so the new recording cannot take its place.
+    std::error_code ignored;
+    if (player_ && !recordPath_.empty() && std::filesystem::equivalent(recordPath_, replayPath_, ignored)) {
+        errors_ << "tangleroo: cannot write the recording '" << recordPath_
+                << "': it is the recording being replayed\n";
+        return false;
+    }
     std::string error;
     if (!recordPath_.empty() && !recorder_->startFile(pc::Recorder::File::CommandLine, recordPath_, false, error)) {
         errors_ << "tangleroo: cannot write the recording '" << recordPath_ << "': " << error << "\n";

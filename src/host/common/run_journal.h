@@ -36,9 +36,11 @@ public:
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
 
-    // Plays `recording`, read from `path` (as messages name it), back in place of the
-    // player's input; warns when another version of the program made it.
-    void replay(pc::recording::Recording recording, const std::string& path);
+    // Plays the recording that `source` holds, outlined by pc::recording::checkRecording and
+    // read from `path` (as messages name it), back in place of the player's input; warns when
+    // another version of the program made it.
+    void replay(std::unique_ptr<pc::recording::ByteSource> source, pc::recording::Outline outline,
+                const std::string& path);
     // Whether the finished replay must end as the recording did, in the same state.
     void verify() { verify_ = true; }
     // Writes a recording of the run: kept in memory as the run goes when `keepInMemory` (the
@@ -57,6 +59,7 @@ private:
 
     const ProgramDescription& program_;
     std::ostream& errors_;
+    std::unique_ptr<pc::recording::ByteSource> replaySource_;
     std::optional<pc::JournalPlayer> player_;
     std::string replayPath_;
     bool verify_ = false;

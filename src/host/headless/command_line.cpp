@@ -1,6 +1,7 @@
 #include "host/headless/command_line.h"
 
 #include "host/common/parse_number.h"
+#include "pc/clock.h"
 
 namespace host::headless {
 
@@ -27,8 +28,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             options.mouseInstalled = false;
             options.setsPc = true;
         } else if (arg == "--epoch") {
-            if (!hasValue || !parseNumber(args[++i], options.epochSeconds)) {
-                return {std::nullopt, "--epoch needs a whole number of seconds"};
+            if (!hasValue || !parseNumber(args[++i], options.epochSeconds) ||
+                !pc::isEpochInRange(options.epochSeconds)) {
+                return {std::nullopt, "--epoch needs a whole number of seconds from " +
+                                          std::to_string(pc::kEarliestEpochSeconds) + " to " +
+                                          std::to_string(pc::kLatestEpochSeconds) + " (the years 1 to 9999)"};
             }
             options.setsPc = true;
         } else if (arg == "--record" || arg == "--replay") {

@@ -35,7 +35,7 @@ public:
     static std::unique_ptr<HeadlessHost> open(const Options& options, GameState gameState, std::ostream& errors);
 
     // The recording the script's replay command names; empty when it has none.
-    std::string scriptReplayPath() const { return script_.replayPath(); }
+    std::string scriptReplayPath() const { return script_.replayPath; }
     // Replays through `player` (kept by the caller), with the recording's calendar. Before the
     // PC is made.
     void replay(pc::JournalPlayer& player);

@@ -42,9 +42,20 @@ std::vector<std::string_view> words(std::string_view text)
     return result;
 }
 
+// What the lines so far decide for the lines after them, kept as they come so that each line
+// is parsed in its own time, however long the script.
+struct ScriptSoFar {
+    bool replays = false;
+    // Whether any command but a screenshot or a dump has come.
+    bool runs = false;
+};
+
 class LineParser {
 public:
-    LineParser(int line, std::string_view text, Script& script) : line_(line), text_(text), script_(script) {}
+    LineParser(int line, std::string_view text, Script& script, ScriptSoFar& soFar)
+        : line_(line), text_(text), script_(script), soFar_(soFar)
+    {
+    }
 
     // Returns an empty string when the line was good, else what is wrong with it.
     std::string parse()
@@ -55,7 +66,7 @@ public:
         if (name == "replay") return replay(w);
         const bool input = name == "type" || name == "move" || name == "nudge" || name == "click" || name == "press" ||
                            name == "release" || name == "key";
-        if (input && has(Command::Kind::Replay)) {
+        if (input && soFar_.replays) {
             return std::string(name) + " after replay: the recording gives the input";
         }
         if (name == "type") return type();
@@ -75,18 +86,11 @@ public:
 private:
     Command& add(Command::Kind kind)
     {
+        if (kind != Command::Kind::Screenshot && kind != Command::Kind::Dump) soFar_.runs = true;
         Command& command = script_.commands.emplace_back();
         command.kind = kind;
         command.line = line_;
         return command;
-    }
-
-    bool has(Command::Kind kind) const
-    {
-        for (const Command& command : script_.commands) {
-            if (command.kind == kind) return true;
-        }
-        return false;
     }
 
     // The run must start as the recording's did, so the replay comes before any PC time passes
@@ -94,13 +98,11 @@ private:
     std::string replay(const std::vector<std::string_view>& w)
     {
         if (w.size() != 2) return "replay needs one file name";
-        if (has(Command::Kind::Replay)) return "a script replays one recording";
-        for (const Command& command : script_.commands) {
-            if (command.kind != Command::Kind::Screenshot && command.kind != Command::Kind::Dump) {
-                return "replay must come before any wait or input";
-            }
-        }
-        add(Command::Kind::Replay).path = std::string(w[1]);
+        if (soFar_.replays) return "a script replays one recording";
+        if (soFar_.runs) return "replay must come before any wait or input";
+        script_.replayPath = std::string(w[1]);
+        soFar_.replays = true;
+        add(Command::Kind::Replay).path = script_.replayPath;
         return {};
     }
 
@@ -191,6 +193,7 @@ private:
     int line_;
     std::string_view text_;
     Script& script_;
+    ScriptSoFar& soFar_;
 };
 
 }  // namespace
@@ -198,6 +201,7 @@ private:
 ParsedScript parseScript(std::string_view text)
 {
     Script script;
+    ScriptSoFar soFar;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -205,7 +209,7 @@ ParsedScript parseScript(std::string_view text)
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.find('\0') != std::string_view::npos) return {std::nullopt, {lineNumber, "the line holds a NUL byte"}};
-        std::string error = LineParser(lineNumber, content(line), script).parse();
+        std::string error = LineParser(lineNumber, content(line), script, soFar).parse();
         if (!error.empty()) return {std::nullopt, {lineNumber, std::move(error)}};
     }
     return {std::move(script), {}};

@@ -42,15 +42,8 @@ struct Command {
 
 struct Script {
     std::vector<Command> commands;
-
-    // The recording that a `replay` command names; empty when there is none.
-    std::string replayPath() const
-    {
-        for (const Command& command : commands) {
-            if (command.kind == Command::Kind::Replay) return command.path;
-        }
-        return {};
-    }
+    // The recording that the `replay` command names; empty when there is none.
+    std::string replayPath;
 };
 
 struct ScriptError {

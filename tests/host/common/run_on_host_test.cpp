@@ -153,12 +153,13 @@ TEST_F(RunOnHostTest, RecordsTheRunFromItsHighScoresToItsTrailer)
     EXPECT_EQ(highScores(), "a");
 
     std::ostringstream errors;
-    const auto recording = host::loadRecording(recordingPath(), errors);
+    const auto recording = host::openRecording(recordingPath(), errors);
     ASSERT_TRUE(recording) << errors.str();
-    EXPECT_EQ(recording->header, (pc::recording::Header{"test 1", kEpochSeconds, true, std::vector<uint8_t>{'o'}}));
-    ASSERT_TRUE(recording->trailer);
-    EXPECT_EQ(recording->trailer->ending, pc::recording::Ending::ProgramEnded);
-    EXPECT_EQ(recording->trailer->status, kStatus);
+    const pc::recording::Outline& outline = recording->outline;
+    EXPECT_EQ(outline.header, (pc::recording::Header{"test 1", kEpochSeconds, true, std::vector<uint8_t>{'o'}}));
+    ASSERT_TRUE(outline.trailer);
+    EXPECT_EQ(outline.trailer->ending, pc::recording::Ending::ProgramEnded);
+    EXPECT_EQ(outline.trailer->status, kStatus);
 }
 
 TEST_F(RunOnHostTest, ARecordingThatCannotBeWrittenEndsTheRunBeforeItStarts)
