@@ -4,14 +4,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "pc/recording_format.h"
 #include "support/files.h"
 #include "support/scenario.h"
 
@@ -141,10 +147,25 @@ TEST(Recording, BadFilesAndCommandLinesGiveStatusTwoAndNothingRuns)
     writeFile(dir / "late.demo", bytes.substr(0, 8) + '\x07' + bytes.substr(9));
     writeFile(dir / "wait_first.script", "wait 10\nreplay game.demo\n");
     writeFile(dir / "input_after.script", "replay game.demo\nkey a\n");
+    // Refused by its size alone, unread: a sparse file of zeros, which would read as motions.
+    writeFile(dir / "huge.demo", bytes.substr(0, 20));
+    fs::resize_file(dir / "huge.demo", (uintmax_t{256} << 20) + 1);
+    ASSERT_EQ(::mkfifo((dir / "fifo.demo").c_str(), 0644), 0);
+    // The recording without its trailer, then marks for many windows of the reader, then an
+    // entry of no kind.
+    std::optional<pc::recording::Recording> untrailed =
+        pc::recording::parseRecording(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+            .recording;
+    ASSERT_TRUE(untrailed);
+    untrailed->trailer.reset();
+    const std::vector<uint8_t> cutBytes = pc::recording::encodeRecording(*untrailed);
+    const std::string deep = std::string(cutBytes.begin(), cutBytes.end()) + std::string(200000, '\x05') + '\x06';
+    const size_t deepFault = deep.size() - 1;
+    writeFile(dir / "deep.demo", deep);
 
     const struct {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{"--headless", "--replay", "cut.demo"},
          "'cut.demo' is refused: truncated: the file ends inside the header at byte 20"},
@@ -158,6 +179,13 @@ TEST(Recording, BadFilesAndCommandLinesGiveStatusTwoAndNothingRuns)
         {{"--headless", "--verify", "wait_first.script"}, "--verify needs --replay"},
         {{"--replay-speed", "9", "--replay", "game.demo"}, "--replay-speed needs a number from 0.25 to 8"},
         {{"--headless", "--replay", "game.demo", "--record", "no/such/dir/x.demo"}, "cannot write the recording"},
+        {{"--headless", "--replay", "huge.demo"}, "the recording 'huge.demo' is larger than 256 MiB"},
+        {{"--headless", "--replay", "fifo.demo"}, "cannot read the recording 'fifo.demo': not a regular file"},
+        {{"--headless", "--replay", "."}, "cannot read the recording '.': not a regular file"},
+        {{"--headless", "--replay", "deep.demo"},
+         "'deep.demo' is refused: an entry of unknown kind 6 at byte " + std::to_string(deepFault)},
+        {{"--headless", "--replay", "game.demo", "--record", "./game.demo"},
+         "cannot write the recording './game.demo': it is the recording being replayed"},
     };
     for (const auto& c : cases) {
         const auto run = runTangleroo(c.args, dir);
@@ -165,6 +193,37 @@ TEST(Recording, BadFilesAndCommandLinesGiveStatusTwoAndNothingRuns)
         EXPECT_THAT(run.stderrText, HasSubstr(c.message)) << c.args.back();
         EXPECT_TRUE(run.stdoutText.empty()) << c.args.back();
     }
+}
+
+// More keys typed at once than the keyboard's buffer holds: the host hands them on as the game
+// makes room, each wait for input going on at once, and a replay looks past such waits for the
+// next moment it must stop at.
+TEST(Recording, WaitsThatGoOnAtOnceReplayExactly)
+{
+    ScenarioOptions options;
+    options.files = {TANGLEROO_TITLE_PICTURE};
+    options.args = {"--record", "game.demo"};
+    const ScenarioRun recorded = runScenario(
+        "wait 1000\nclick 40 188\nwait 300\nclick 40 44\ntype 1111111111111111111111111111111111111111\nkey "
+        "enter\nwait 500\ndump options.json\n",
+        options);
+    ASSERT_EQ(recorded.exitStatus, 0) << recorded.stderrText;
+    const std::string bytes = readFile(recorded.directory() / "game.demo");
+    const auto parsed =
+        pc::recording::parseRecording(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(parsed.recording) << parsed.error;
+    const auto& entries = parsed.recording->entries;
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const pc::recording::Entry& e) {
+        return e.kind == pc::recording::Entry::Kind::Idle && e.resumeUs == e.timeUs;
+    }));
+    const auto verified = runTangleroo({"--headless", "--replay", "game.demo", "--verify"}, recorded.directory());
+    EXPECT_EQ(verified.exitStatus, 0) << verified.stderrText;
+    const uint64_t ms = recorded.dump("options.json")["ms"].get<uint64_t>();
+    const ScenarioRun looked = runScenario("replay " + (recorded.directory() / "game.demo").string() + "\nwait " +
+                                               std::to_string(ms) + "\ndump options.json\n",
+                                           ScenarioOptions{{TANGLEROO_TITLE_PICTURE}, {}, {}});
+    ASSERT_EQ(looked.exitStatus, 0) << looked.stderrText;
+    EXPECT_EQ(looked.dump("options.json"), recorded.dump("options.json"));
 }
 
 // The calendar is the seconds of the years 1 to 9999, on the command line as in a recording's

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,63 @@ TEST(RecordingFormat, RefusesWhatIsNotAWholeRecordingOfThisVersion)
         const ParsedRecording parsed = parseRecording(c.bytes);
         EXPECT_FALSE(parsed.recording) << c.what;
         EXPECT_THAT(parsed.error, HasSubstr(c.message)) << c.what;
+    }
+}
+
+// A recording read through a window that moves on: every cut of it around the window's edges
+// is either a whole recording of the entries before it or truncated where the file ends.
+TEST(RecordingFormat, ARecordingManyWindowsLongReadsAsAWhole)
+{
+    Recording recording;
+    recording.header = sample().header;
+    uint64_t timeUs = 0;
+    for (int i = 0; i < 30000; ++i) {
+        // A mark takes the time of the entry before it.
+        if (i % 5 != 4) timeUs += static_cast<uint64_t>(i % 7) * 1000;
+        switch (i % 5) {
+        case 0: recording.entries.push_back({Entry::Kind::Input, timeUs, 0, {InputEvent::Kind::Motion, i, -i}}); break;
+        case 1:
+            recording.entries.push_back({Entry::Kind::Idle, timeUs, timeUs + static_cast<uint64_t>(i % 3), {}});
+            break;
+        case 2:
+            recording.entries.push_back({Entry::Kind::Input, timeUs, 0, {InputEvent::Kind::Key, i % 256, 0}});
+            break;
+        case 3:
+            recording.entries.push_back({Entry::Kind::Input, timeUs, 0, {InputEvent::Kind::Button, 1, i % 2}});
+            break;
+        default: recording.entries.push_back({Entry::Kind::Mark, timeUs, 0, {}}); break;
+        }
+        if (recording.entries.back().kind == Entry::Kind::Idle) timeUs = recording.entries.back().resumeUs;
+    }
+    recording.trailer = Trailer{timeUs + 5, Ending::ProgramEnded, 3, 42};
+    const std::vector<uint8_t> bytes = encodeRecording(recording);
+    ASSERT_GT(bytes.size(), 100000u);
+    const ParsedRecording whole = parseRecording(bytes);
+    ASSERT_TRUE(whole.recording) << whole.error;
+    EXPECT_EQ(whole.recording->entries, recording.entries);
+    EXPECT_EQ(whole.recording->trailer, recording.trailer);
+
+    // Where each entry ends in the file.
+    std::vector<uint8_t> header;
+    appendHeader(header, recording.header);
+    std::vector<size_t> ends;
+    EntryEncoder encoder;
+    uint8_t entry[kLongestEntryBytes];
+    size_t at = header.size();
+    for (const Entry& e : recording.entries) ends.push_back(at += encoder.encode(e, entry));
+    for (const size_t edge : {size_t{16} << 10, size_t{32} << 10, size_t{80} << 10}) {
+        for (size_t size = edge - 45; size < edge + 45; ++size) {
+            SCOPED_TRACE(size);
+            const ParsedRecording parsed = parseRecording(std::span(bytes.data(), size));
+            const auto end = std::lower_bound(ends.begin(), ends.end(), size);
+            if (*end == size) {
+                ASSERT_TRUE(parsed.recording) << parsed.error;
+                EXPECT_EQ(parsed.recording->entries.size(), static_cast<size_t>(end - ends.begin()) + 1);
+                EXPECT_FALSE(parsed.recording->trailer);
+            } else {
+                EXPECT_EQ(parsed.error, "truncated: the file ends inside an entry at byte " + std::to_string(size));
+            }
+        }
     }
 }
 

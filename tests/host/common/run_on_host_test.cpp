@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -218,6 +221,64 @@ TEST_F(RunOnHostTest, ReplaysOnTheRecordingsFilesAndReportsHowItEnded)
             EXPECT_EQ(state_, "read o, typed a");
             EXPECT_EQ(host.steps, (std::vector<std::string>{"replay", "start with a mouse", "finish 3",
                                                             "text screen " + std::to_string(c.status)}));
+        }
+    }
+}
+
+// A recording's bytes that another program may rewrite while the replay reads them.
+class RewrittenSource final : public pc::recording::ByteSource {
+public:
+    explicit RewrittenSource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::optional<size_t> read(uint64_t offset, std::span<uint8_t> into) override
+    {
+        return pc::recording::SpanSource(bytes_).read(offset, into);
+    }
+    void rewrite(std::vector<uint8_t> bytes) { bytes_ = std::move(bytes); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+TEST_F(RunOnHostTest, AFileThatChangesAfterItsCheckStopsTheReplayWithTheReason)
+{
+    ASSERT_FALSE(record().empty());
+    const std::string text = tangleroo::testing::readFile(recordingPath());
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    const auto cut = [&bytes](size_t drop) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.end() - static_cast<long>(drop));
+    };
+    std::vector<uint8_t> otherHash = bytes;
+    otherHash.back() ^= 1;
+    pc::recording::SpanSource whole(bytes);
+    const uint64_t entriesAt = pc::recording::checkRecording(whole).outline->entriesOffset;
+    std::vector<uint8_t> unknownEntry(bytes.begin(), bytes.begin() + static_cast<long>(entriesAt));
+    unknownEntry.push_back(6);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> rewritten;
+        const char* reason;
+    } cases[] = {
+        {"the trailer cut off", cut(11), "it ends before its trailer"},
+        {"another trailer", otherHash, "its trailer is another"},
+        {"an unknown entry", unknownEntry, "an entry of unknown kind 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool verify : {false, true}) {
+            const host::ProgramDescription description = program();
+            std::ostringstream errors;
+            host::RunJournal journal(description, errors);
+            auto source = std::make_unique<RewrittenSource>(bytes);
+            pc::recording::CheckedRecording checked = pc::recording::checkRecording(*source);
+            ASSERT_TRUE(checked.outline) << checked.error;
+            source->rewrite(c.rewritten);
+            journal.replay(std::move(source), std::move(*checked.outline), recordingPath());
+            if (verify) journal.verify();
+            StepHost host;
+            EXPECT_EQ(run(host, description, &journal), 1);
+            EXPECT_NE(errors.str().find("the recording's file changed while it was replayed (" + std::string(c.reason)),
+                      std::string::npos)
+                << errors.str();
         }
     }
 }
