@@ -56,6 +56,6 @@ int main(int argc, char** argv)
         .highScoreTemp = tangleroo::kHighScoreTempName,
     };
     if (!args.empty() && args.front() == "--headless")
-        return host::headless::launch({args.begin() + 1, args.end()}, program);
+        return host::headless::launch({args.begin() + 1, args.end()}, program, std::cerr);
     return host::sdl::launch(args, program, std::string(host::sdl::kSynopsis) + "   or: " + host::headless::kSynopsis);
 }

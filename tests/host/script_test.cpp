@@ -56,5 +56,16 @@ TEST(Script, TheReplayRulesHoldAfterAnyNumberOfLines)
     EXPECT_EQ(parseScript("wait 1\n").script->replayPath, "");
 }
 
+// A line of typing takes its own length in memory, however long, not a command a key.
+TEST(Script, ALongLineOfTypingIsOneCommand)
+{
+    const std::string text(1000000, 'a');
+    const ParsedScript parsed = parseScript("type " + text + "\nkey b\n");
+    ASSERT_TRUE(parsed.script) << parsed.error.message;
+    ASSERT_EQ(parsed.script->commands.size(), 2u);
+    EXPECT_EQ(parsed.script->commands[0].kind, Command::Kind::Type);
+    EXPECT_EQ(parsed.script->commands[0].path, text);
+}
+
 }  // namespace
 }  // namespace host::headless

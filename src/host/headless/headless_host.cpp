@@ -163,6 +163,10 @@ void HeadlessHost::carryOut(pc::Machine& machine, const Command& command, uint64
         keys_.push_back(command.key);
         deliverKeys(machine);
         break;
+    case Command::Kind::Type:
+        for (const char c : command.path) keys_.push_back({static_cast<uint8_t>(c), 0});
+        deliverKeys(machine);
+        break;
     case Command::Kind::Screenshot: {
         try {
             writePicturePng(command.path, pc::visiblePicture(machine));

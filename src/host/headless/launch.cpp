@@ -1,6 +1,6 @@
 #include "host/headless/launch.h"
 
-#include <iostream>
+#include <ostream>
 #include <string>
 
 #include "host/common/posix/program_places.h"
@@ -30,24 +30,24 @@ private:
 
 }  // namespace
 
-int launch(const std::vector<std::string>& args, const ProgramDescription& program)
+int launch(const std::vector<std::string>& args, const ProgramDescription& program, std::ostream& errors)
 {
     const CommandLine commandLine = parseCommandLine(args);
     if (!commandLine.options) {
-        std::cerr << "tangleroo: " << commandLine.error << "\nusage: " << kSynopsis;
+        errors << "tangleroo: " << commandLine.error << "\nusage: " << kSynopsis;
         return 2;
     }
     const Options& options = *commandLine.options;
-    auto host = HeadlessHost::open(options, program.gameState, std::cerr);
+    auto host = HeadlessHost::open(options, program.gameState, errors);
     if (!host) return 2;
-    RunJournal journal(program, std::cerr);
+    RunJournal journal(program, errors);
     const std::string replayPath = options.replayPath.empty() ? host->scriptReplayPath() : options.replayPath;
     if (!replayPath.empty()) {
         if (options.setsPc) {
-            std::cerr << "tangleroo: a replay takes --epoch and --no-mouse from its recording\n";
+            errors << "tangleroo: a replay takes --epoch and --no-mouse from its recording\n";
             return 2;
         }
-        if (!loadReplay(journal, replayPath, std::cerr)) return 2;
+        if (!loadReplay(journal, replayPath, errors)) return 2;
     }
     if (options.verify) journal.verify();
     if (!options.recordPath.empty()) journal.record(options.recordPath, false, readSmallFile);

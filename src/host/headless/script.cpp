@@ -179,7 +179,9 @@ private:
         for (const char c : text) {
             if (c < ' ' || c > '~') return "type takes printable ASCII characters only";
         }
-        for (const char c : text) add(Command::Kind::Key).key = {static_cast<uint8_t>(c), 0};
+        // One command for the line, as long as the text: a long line of typing costs its own
+        // length in memory, not a command a key.
+        add(Command::Kind::Type).path = std::string(text);
         return {};
     }
 

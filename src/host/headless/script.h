@@ -27,7 +27,7 @@
 namespace host::headless {
 
 struct Command {
-    enum class Kind { Wait, Move, Nudge, Button, Key, Screenshot, Dump, Quit, Replay };
+    enum class Kind { Wait, Move, Nudge, Button, Key, Type, Screenshot, Dump, Quit, Replay };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -37,7 +37,7 @@ struct Command {
     int button = 0;  // Button: 0 left, 1 right, 2 middle
     bool down = false;
     pc::KeyPress key;  // Key
-    std::string path;  // Screenshot, Dump, Replay
+    std::string path;  // Screenshot, Dump, Replay: the file; Type: the text, one key a character
 };
 
 struct Script {
