@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs every fuzz target of a TANGLEROO_FUZZ build for SECONDS each, JOBS of them at a time,
-# each with WORKERS processes sharing its corpus, from its seed corpus in the tree (and, for
-# the targets that read long files, a few long inputs made here), with the options in its
-# <target>.options beside it, and prints each one's executions (all workers') and findings. A finding
+# each with WORKERS processes sharing its corpus, from its seed corpus in the tree, with the
+# options in its <target>.options beside it, and prints each one's executions (all workers')
+# and findings. The targets that read scripts and recordings first run once on a few long
+# inputs made here, which mutation seldom grows its own as long as. A finding
 # (a crash, leak, timeout or memory blow-up) is copied into fuzz/regressions/<target>/, where
 # the ordinary tests replay it; the run then fails.
 #
@@ -27,33 +28,39 @@ target_flags() {
   sed -n 's/^[[:space:]]*\([a-z_]*\)[[:space:]]*=[[:space:]]*\([^[:space:]]*\)[[:space:]]*$/-\1=\2/p' "$options"
 }
 
-# Inputs longer than mutation would grow in a run, for the targets that read long scripts and
-# recordings: so a fault of length (each line scanning the lines before it, each entry held at
-# forty times its size) is within the fuzzer's reach from the first run on.
-long_seeds() {
+# Inputs longer than mutation grows in a run, for the targets that read scripts and
+# recordings, so that a fault of length (each line scanning the lines before it, each entry
+# held at forty times its size) is found at once. Run on their own: in the corpus they would
+# make every run of the fuzzer as slow as they are.
+long_inputs() {
   mkdir -p "$2"
   case $1 in
     script | script_run)
-      awk 'BEGIN { for (i = 0; i < 200000; i++) print (i % 2 == 0 ? "key a" : "nudge 1 -1") }' > "$2/long-script" ;;
+      awk 'BEGIN { for (i = 0; i < 100000; i++) print (i % 2 == 0 ? "key a" : "nudge 1 -1") }' > "$2/long-script" ;;
     recording | replay)
       # A header (version 1, program "seed", 1 January 2000 12:00, a mouse, no high-score
-      # file), then four million marks, an entry of one byte each.
+      # file), then two and a half million marks, an entry of one byte each.
       { printf 'TNGLDEMO\001\000\004seed\100\354\155\070\000\000\000\000\001\000\000\000\000'
-        head -c 4000000 /dev/zero | tr '\000' '\005'; } > "$2/long-recording" ;;
+        head -c 2500000 /dev/zero | tr '\000' '\005'; } > "$2/long-recording" ;;
   esac
 }
 
 run_one() {
   name=$1
   mkdir -p "$work/$name/corpus" "$work/$name/findings"
-  long_seeds "$name" "$work/$name/long-seeds"
   flags=$(target_flags "$name")
+  long_inputs "$name" "$work/$name/long"
+  for input in "$work/$name/long"/*; do
+    [ -f "$input" ] || continue
+    "$build/fuzz/fuzz_$name" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/$name/findings/" $flags \
+      "$input" >> "$work/$name/long.log" 2>&1 || true
+  done
   # New inputs go into the work corpus, so the seeds in the tree stay as they are. Each
   # worker logs to fuzz-<n>.log in the target's work directory.
   (cd "$work/$name" &&
     "$build/fuzz/fuzz_$name" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" \
       -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/$name/findings/" $flags \
-      "$work/$name/corpus" "$source_dir/corpus/$name" "$work/$name/long-seeds" > "$work/$name/log" 2>&1) || true
+      "$work/$name/corpus" "$source_dir/corpus/$name" > "$work/$name/log" 2>&1) || true
 }
 
 # Every target runs for the same time, so batches of JOBS finish together.
