@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // A title picture of a few runs: the menu's buttons are regions of the screen, not its pixels.
 constexpr uint8_t kPicture[] = {0x00, 0x7d, 0x01, 0x00, 0x7d, 0x02};
 
-// The directory of this process, made once and entered; removed when the process ends well.
+// The directory of this process, made once; removed when the process ends well.
 class RunDirectory {
 public:
     RunDirectory()
@@ -33,16 +33,16 @@ public:
         path_ = pattern;
         std::ofstream(path_ / tangleroo::kTitlePictureFile, std::ios::binary)
             .write(reinterpret_cast<const char*>(kPicture), sizeof kPicture);
-        fs::current_path(path_);
     }
     ~RunDirectory()
     {
         std::error_code ignored;
-        fs::current_path(fs::temp_directory_path(), ignored);
         fs::remove_all(path_, ignored);
     }
     RunDirectory(const RunDirectory&) = delete;
     RunDirectory& operator=(const RunDirectory&) = delete;
+
+    const fs::path& path() const { return path_; }
 
     // Everything but the picture goes: the last run's high-score file, dumps and screenshots.
     void clear() const
@@ -56,6 +56,19 @@ private:
     fs::path path_;
 };
 
+// The program runs in the current directory, as it does from a shell; the fuzzer's own paths
+// (its corpus, its findings) may be relative to the one it started in.
+class InDirectory {
+public:
+    explicit InDirectory(const fs::path& path) : previous_(fs::current_path()) { fs::current_path(path); }
+    ~InDirectory() { fs::current_path(previous_); }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    fs::path previous_;
+};
+
 }  // namespace
 
 HeadlessRun runHeadless(const uint8_t* data, size_t size, const std::string& inputName,
@@ -63,6 +76,7 @@ HeadlessRun runHeadless(const uint8_t* data, size_t size, const std::string& inp
 {
     static const RunDirectory directory;
     directory.clear();
+    const InDirectory inRun(directory.path());
     std::ofstream(inputName, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<long>(size));
     static const host::ProgramDescription program{
         .version = "fuzz",
