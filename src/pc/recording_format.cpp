@@ -198,9 +198,8 @@ EntryStream::Item EntryStream::fault(std::string what)
     return Item::Fault;
 }
 
-bool EntryStream::fill()
+bool EntryStream::refill()
 {
-    if (sourceEnded_ || size_ - at_ >= kLongestEntryBytes) return true;
     std::copy(window_.begin() + static_cast<long>(at_), window_.begin() + static_cast<long>(size_), window_.begin());
     windowOffset_ += at_;
     size_ -= at_;
@@ -231,7 +230,8 @@ EntryStream::Item EntryStream::next()
         return fault(in.error());
     }
     timeUs_ += delta;
-    Entry entry;
+    Entry& entry = entry_;
+    entry = Entry{};
     entry.timeUs = timeUs_;
     switch (tag) {
     case kTagMotion:
@@ -286,7 +286,6 @@ EntryStream::Item EntryStream::next()
     }
     if (in.failed()) return fault(in.error());
     at_ += in.offset();
-    entry_ = entry;
     return Item::Entry;
 }
 

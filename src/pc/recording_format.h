@@ -141,7 +141,8 @@ public:
 private:
     // Has at least the longest entry's bytes in the window from `at_`, or all that are left;
     // false when the source cannot be read.
-    bool fill();
+    bool fill() { return sourceEnded_ || size_ - at_ >= kLongestEntryBytes || refill(); }
+    bool refill();
     Item fault(std::string what);
 
     static constexpr size_t kWindowBytes = 16 << 10;
