@@ -48,7 +48,6 @@ bool RunJournal::start(pc::Machine& machine, int64_t epochSeconds, bool mouseIns
 {
     if (player_) machine.useMemoryFiles(&files_);
     if (!record_) return true;
-    recorder_ = std::make_unique<pc::Recorder>(header(epochSeconds, mouseInstalled, machine.files()), keepInMemory_);
     // The replay reads its file as it goes, so the new recording cannot take its place.
     std::error_code ignored;
     if (player_ && !recordPath_.empty() && std::filesystem::equivalent(recordPath_, replayPath_, ignored)) {
@@ -56,6 +55,7 @@ bool RunJournal::start(pc::Machine& machine, int64_t epochSeconds, bool mouseIns
                 << "': it is the recording being replayed\n";
         return false;
     }
+    recorder_ = std::make_unique<pc::Recorder>(header(epochSeconds, mouseInstalled, machine.files()), keepInMemory_);
     std::string error;
     if (!recordPath_.empty() && !recorder_->startFile(pc::Recorder::File::CommandLine, recordPath_, false, error)) {
         errors_ << "tangleroo: cannot write the recording '" << recordPath_ << "': " << error << "\n";
