@@ -37,7 +37,8 @@ bool lockStopsTheSave(int error) { return error == EWOULDBLOCK; }
 int readHighScoreFile(HighScoreTable& table)
 {
     std::FILE* file = pc::openFileForReading(kHighScoreFileName);
-    if (file == nullptr) return errno;
+    // A place whose directory is not there, or is a file, holds no list either.
+    if (file == nullptr) return errno == ENOTDIR ? ENOENT : errno;
     HighScoreBytes bytes{};
     std::fread(bytes.data(), 1, bytes.size(), file);
     const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
