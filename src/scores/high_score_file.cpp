@@ -120,9 +120,11 @@ void createHighScoreFile()
     const pc::FileSaveFailure failure = writeHighScoreFile(highScores);
     if (failure.error != 0) {
         pc::unlockFile();
+        const bool inTheWay = failure.atTemporary && failure.error == EEXIST;
         const std::string place = pc::filePlace(failure.atTemporary ? kHighScoreTempName : kHighScoreFileName);
-        const std::string message =
-            "Error: Unable to create data file \"tangl.dat\".\n" + place + ": " + std::strerror(failure.error) + ".\n";
+        const std::string message = "Error: Unable to create data file \"tangl.dat\".\n" + place + ": " +
+                                    std::strerror(failure.error) + (inTheWay ? "; remove it and start again" : "") +
+                                    ".\n";
         pc::writeStderr(message.c_str());
         pc::exitProgram(1);
     }

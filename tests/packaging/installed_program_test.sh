@@ -83,6 +83,7 @@ mkdir -p tangl.new/blocked
 XDG_DATA_HOME="$root/data" "$root/moved/bin/tangleroo" --headless "$root/elsewhere/script" >"$root/out" 2>"$root/err" &&
   fail "the program started without a list"
 grep -q 'Unable to create data file' "$root/err" || fail "no message: $(cat "$root/err")"
+grep -q 'tangl.new: File exists; remove it and start again\.$' "$root/err" || fail "tangl.new not named: $(cat "$root/err")"
 [ "$(tail -c 1 "$root/err" | od -An -c | tr -d ' ')" = '\n' ] || fail "the message leaves its line open"
 
 # The version and the usage, on standard output with status 0.
