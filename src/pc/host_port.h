@@ -43,7 +43,7 @@ public:
 
     // The program locks the files that it shares with other programs, to read them, change
     // them and write them back (pc::lockFile). A host that keeps the program's files in
-    // storage of its own, where a lock file on the disk would guard nothing, answers here:
+    // storage of its own, where a lock on the disk would guard nothing, answers here:
     // it brings in what other programs stored and holds them off until the files are let go,
     // when it stores what was written. Each gives 0 or the errno value of a failure;
     // std::nullopt leaves the lock to the PC, on the disk.
