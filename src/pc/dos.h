@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace pc {
 
@@ -47,6 +48,45 @@ bool standardErrorLineOpen();
 // INT 21h AH=68h, commit file: flushes the stream and has DOS write the file's data out to
 // the disk, so that it survives a crash or a power cut. False when either step fails.
 bool commitFile(std::FILE* file);
+// INT 21h AX=4300h, get file attributes: whether `name` is there and read-only. On the disk
+// that is its mode, not whether this process could write it (root may write anything): a
+// file whose owner may not write it was made read-only on purpose.
+bool fileIsReadOnly(const char* name);
+// Where `name` leads on the host, for a message that must say where a file could not be
+// made: its path on the disk, or the name itself while the PC holds it in memory.
+std::string filePlace(const char* name);
+
+// Saves `size` bytes as the whole of `name`, so that a crash, a full disk or a power cut at
+// any moment leaves either the old file or the new one, whole: the bytes go into `tempName`
+// beside it (one that is there is what an interrupted save left, and is removed first), are
+// committed to the disk, and that file is renamed over `name`, its directory committed
+// after. The new file keeps the old one's permissions. A `name` that is a link to a file is
+// saved where the link leads, `tempName` then beside its target; the temporary file itself
+// is always made anew, never written through a link. On a failure nothing of the temporary
+// file is left and `name` is untouched.
+struct FileSaveFailure {
+    int error = 0;  // 0: saved; else the errno value of the step that failed
+    // Which of the two files the failure concerns: `name`, or `tempName` when that could not
+    // be made (a directory of that name in the way).
+    bool atTemporary = false;
+};
+FileSaveFailure saveFileWhole(const char* name, const char* tempName, const uint8_t* bytes, std::size_t size);
+
+// INT 21h AH=5Ch, lock: the program takes `name` (a file that other programs share) for
+// itself alone, so that it can read the file, change it and write it back without losing
+// what another wrote in between; one file at a time. On the disk the lock is an advisory
+// lock on the directory that holds the file (where a link leads, for a link to a file):
+// every program of this kind that updates a file there takes it first, and the directory,
+// unlike a file replaced by each save, stays the same one. While another program holds it
+// this waits, up to kLockWaitMs. A host that keeps the program's files in storage of its own
+// (the page's browser storage) takes the lock there instead, bringing in what other programs
+// stored. Files the PC holds in memory (a replay's) are the program's alone and need no
+// lock. 0, or the errno value of the failure (EWOULDBLOCK when the wait ran out).
+constexpr int kLockWaitMs = 10000;
+int lockFile(const char* name);
+// Lets the lock go. 0, or the errno value of a host's failure to keep what was written under
+// it (on the disk it was kept as it was written).
+int unlockFile();
 
 // ---- Video BIOS (INT 10h) and VGA memory ---------------------------------------------
 constexpr uint8_t kModeText40 = 0x01;

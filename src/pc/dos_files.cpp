@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "pc/dos.h"
+#include "pc/dos_file_names.h"
 #include "pc/machine.h"
 #include "pc/memory_files.h"
 
@@ -26,19 +27,31 @@ FileAccess accessFor(const char* mode)
     return mode[0] == 'r' && std::strchr(mode, '+') == nullptr ? FileAccess::Read : FileAccess::Write;
 }
 
+}  // namespace
+
 std::filesystem::path hostPath(const char* name, FileAccess access)
 {
     return resolveDosName(Machine::current().files(), name, access);
 }
 
-// The PC's files in memory when `name` is one of them.
 MemoryFiles* memoryFilesFor(const char* name)
 {
     MemoryFiles* files = Machine::current().memoryFiles();
     return files != nullptr && files->keeps(name) ? files : nullptr;
 }
 
-}  // namespace
+int commitDirectoryOf(const std::filesystem::path& path)
+{
+    std::filesystem::path directory = path.parent_path();
+    if (directory.empty()) directory = ".";
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    // Some file systems cannot commit a directory on its own (EINVAL); on those the rename
+    // is as safe as they make it.
+    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return error;
+}
 
 std::FILE* openFile(const char* name, const char* mode)
 {
@@ -81,15 +94,7 @@ int renameFile(const char* from, const char* to)
     if (MemoryFiles* files = memoryFilesFor(to)) return files->rename(from, to) ? 0 : errno;
     const std::filesystem::path target = hostPath(to, FileAccess::Write);
     if (std::rename(hostPath(from, FileAccess::Write).c_str(), target.c_str()) != 0) return errno;
-    std::filesystem::path directory = target.parent_path();
-    if (directory.empty()) directory = ".";
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    // Some file systems cannot commit a directory on its own (EINVAL); on those the rename
-    // is as safe as they make it.
-    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return error;
+    return commitDirectoryOf(target);
 }
 
 void writeStderr(const char* text)

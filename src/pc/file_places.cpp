@@ -1,7 +1,6 @@
 #include "pc/file_places.h"
 
 #include <string>
-#include <system_error>
 
 namespace pc {
 
@@ -59,14 +58,22 @@ std::filesystem::path resolveDosName(const FilePlaces& places, std::string_view 
         for (const std::filesystem::path& directory : places.appended) {
             if (const auto found = findCaseBlind(directory, name)) return directory / *found;
         }
-    } else if (!places.home.empty()) {
-        std::error_code error;
-        if (std::filesystem::create_directories(places.home, error)) {
-            // A fresh directory of the program's own is the player's alone.
-            std::filesystem::permissions(places.home, std::filesystem::perms::owner_all, error);
-        }
+    } else {
+        // Whatever stops the directory being made stops the file too, and says why there.
+        makeHome(places);
     }
     return placed(places.home, lowerCase(name));
+}
+
+std::error_code makeHome(const FilePlaces& places)
+{
+    std::error_code error;
+    if (places.home.empty()) return error;
+    if (std::filesystem::create_directories(places.home, error)) {
+        // A fresh directory of the program's own is the player's alone.
+        std::filesystem::permissions(places.home, std::filesystem::perms::owner_all, error);
+    }
+    return error;
 }
 
 }  // namespace pc

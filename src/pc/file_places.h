@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace pc {
@@ -27,6 +28,11 @@ struct FilePlaces {
 std::optional<std::filesystem::path> findCaseBlind(const std::filesystem::path& directory, std::string_view name);
 
 enum class FileAccess { Read, Write };
+
+// Makes the program's own directory, with the directories above it, when it is not there
+// yet (a fresh one the player's alone); nothing for the current directory. The error of the
+// step that failed, else none.
+std::error_code makeHome(const FilePlaces& places);
 
 // The host path for a DOS name: for reading, the first place that holds it (else where it
 // would be created); for writing, the program's own directory, under the name the file

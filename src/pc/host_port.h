@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "pc/speaker.h"
 
@@ -39,6 +40,15 @@ public:
 
     // The speaker changed at PC time `timeUs`.
     virtual void speakerChanged(uint64_t timeUs, const SpeakerState& state) = 0;
+
+    // The program locks the files that it shares with other programs, to read them, change
+    // them and write them back (pc::lockFile). A host that keeps the program's files in
+    // storage of its own, where a lock on the disk would guard nothing, answers here:
+    // it brings in what other programs stored and holds them off until the files are let go,
+    // when it stores what was written. Each gives 0 or the errno value of a failure;
+    // std::nullopt leaves the lock to the PC, on the disk.
+    virtual std::optional<int> sharedFilesLocked() { return std::nullopt; }
+    virtual int sharedFilesReleased() { return 0; }
 };
 
 }  // namespace pc

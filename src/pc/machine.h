@@ -128,6 +128,8 @@ public:
     const Speaker& speaker() const { return speaker_; }
     BiosClock& clock() { return clock_; }
     const FilePlaces& files() const { return files_; }
+    // The host, for the file services that it may keep; null for the detached PC.
+    Host* host() const { return host_; }
 
     int64_t calendarSeconds() const;
 

@@ -5,6 +5,7 @@
 
 #include "pc/dos.h"
 #include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "scores/high_score_entry.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen_layout.h"
@@ -114,18 +115,25 @@ void enterHighScore(int16_t place)
     highScores.levels[place] = world.level;
     std::memcpy(highScores.names[place], "   ", sizeof highScores.names[place]);
 
-    pc::textcolor(pc::kRed);
-    pc::textbackground(pc::kLightGrey);
-    drawHighScoreRow(place);
-    editNameField(place);
-    editDateField(place);
-    pc::textcolor(pc::kRed);
-    pc::textbackground(pc::kCyan);
-    drawHighScoreRow(place);
+    try {
+        pc::textcolor(pc::kRed);
+        pc::textbackground(pc::kLightGrey);
+        drawHighScoreRow(place);
+        editNameField(place);
+        editDateField(place);
+        pc::textcolor(pc::kRed);
+        pc::textbackground(pc::kCyan);
+        drawHighScoreRow(place);
+    } catch (const pc::ProgramExit&) {
+        // Closing the program during the entry ends it as Enter would end both fields: the
+        // row is saved as typed so far before the program ends.
+        saveHighScores(place);
+        throw;
+    }
 
     pc::textcolor(pc::kWhite);
     pc::textbackground(pc::kRed);
-    saveHighScores();
+    saveHighScores(place);
     drawExitHint();
     waitForEscape();
 }

@@ -3,5 +3,6 @@
 namespace tangleroo {
 
 HighScoreTable highScores{};
+HighScoreTable unsavedHighScores{};
 
 }  // namespace tangleroo

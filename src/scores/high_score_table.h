@@ -17,5 +17,8 @@ static_assert(sizeof(HighScoreTable) == 380);
 
 // All zero until the list is loaded.
 extern HighScoreTable highScores;
+// The rows this run entered that no save has kept yet, in the order the game's rule gives
+// them (rows of score 0 are none): each save places them all into the list on the disk.
+extern HighScoreTable unsavedHighScores;
 
 }  // namespace tangleroo

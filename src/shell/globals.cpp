@@ -98,6 +98,7 @@ void resetGameGlobals()
     // A run that ended inside a screen leaves that screen's regions behind.
     clearClickRegions();
     highScores = HighScoreTable{};
+    unsavedHighScores = HighScoreTable{};
     shooterImage = &kNormalShooterImage;
     framesThisGame = 0;
     pacer = FramePacer{};

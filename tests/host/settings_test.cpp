@@ -3,9 +3,13 @@
 #include "host/common/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/common/posix/settings_file.h"
 #include "support/scratch_directory.h"
@@ -117,6 +121,70 @@ TEST(SettingsFile, BadLinesAreWarnedOfAndKeptWhenAnotherKeyChanges)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "# my settings\nvolume = loud\nwindow = 5\nmute = yes\n");
+    std::filesystem::remove_all(root);
+}
+
+TEST(SettingsFile, OnlyARegularFileIsReadAndAtOnce)
+{
+    // A FIFO with no writer would hold an ordinary open forever, before the window opens.
+    const auto root = tangleroo::testing::makeTemporaryDirectory("tangleroo-settings");
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"directory", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+        {"too big", [](const std::filesystem::path& path) { std::ofstream(path) << std::string(65 * 1024, '#'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = root / c.name / "tangleroo.conf";
+        std::filesystem::create_directories(path.parent_path());
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        std::ostringstream log;
+        host::SettingsFile file(path, log);
+        EXPECT_EQ(file.settings(), Settings{});
+        EXPECT_EQ(log.str(), "tangleroo: cannot read the settings in " + path.string() + "; using the defaults\n");
+        // Not the program's to overwrite.
+        file.change("volume", "60");
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(SettingsFile, WarningsShowControlBytesEscapedAndStopAfterAFew)
+{
+    const auto root = tangleroo::testing::makeTemporaryDirectory("tangleroo-settings");
+    const auto path = root / "tangleroo.conf";
+    std::string text =
+        "volume = \x1b[31mred\x07\n"
+        "\xc2\x9b"
+        "2J = 1\n"
+        "caf\xc3\xa9\\ = 2\n";
+    for (int i = 0; i < 10000; ++i) text += "x\n";
+    std::ofstream(path) << text;
+    std::ostringstream log;
+    host::SettingsFile file(path, log);
+    std::vector<std::string> lines;
+    std::istringstream shown(log.str());
+    for (std::string line; std::getline(shown, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u) << log.str();
+    const std::string where = "tangleroo: " + path.string() + ", line ";
+    EXPECT_EQ(
+        lines[0],
+        where + "1: volume takes a whole number from 0 to 100, not \"\\x1b[31mred\\x07\"; using the default, 100");
+    EXPECT_EQ(lines[1], where + "2: unknown setting \"\\xc2\\x9b2J\"; ignored");
+    // UTF-8 text stands; a backslash is doubled, so that an escape cannot be forged.
+    EXPECT_EQ(lines[2], where + "3: unknown setting \"caf\xc3\xa9\\\\\"; ignored");
+    EXPECT_EQ(lines[3], where + "4: \"x\" is not a \"key = value\" line; ignored");
+    EXPECT_EQ(lines[5], "tangleroo: 9998 more bad lines in " + path.string() + " not shown");
+    for (const char c : log.str()) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
     std::filesystem::remove_all(root);
 }
 

@@ -50,6 +50,31 @@ grep -q '"videoMode": *19' title.json || fail "no title picture shown: $(head -c
 [ ! -e tangl.dat ] && [ ! -e tangl.new ] || fail "the list was written in the current directory"
 [ -f title.png ] || fail "the script's screenshot is not in the current directory"
 
+# A picture here that is no file (a directory, a FIFO, a link that leads nowhere) is taken as
+# missing: the installed program keeps to its own places.
+for odd in directory fifo dangling-link; do
+  rm -rf "$root/odd" "$root/odd-data"
+  mkdir "$root/odd" && cd "$root/odd"
+  case $odd in
+    directory) mkdir tangl102.pic ;;
+    fifo) mkfifo tangl102.pic ;;
+    dangling-link) ln -s nowhere tangl102.pic ;;
+  esac
+  XDG_DATA_HOME="$root/odd-data" "$root/moved/bin/tangleroo" --headless "$root/elsewhere/script" >"$root/out" 2>"$root/err" ||
+    fail "with a $odd for the picture here, status $?: $(cat "$root/out" "$root/err")"
+  [ -f "$root/odd-data/tangleroo/tangl.dat" ] || fail "with a $odd for the picture here, no list in XDG_DATA_HOME"
+  [ ! -e tangl.dat ] || fail "with a $odd for the picture here, the list was made here"
+done
+
+# Where the player's data directory cannot be made, the game's message is followed by the
+# place and the reason.
+cd "$root/elsewhere"
+: >"$root/a-file"
+XDG_DATA_HOME="$root/a-file" "$root/moved/bin/tangleroo" --headless script >"$root/out" 2>"$root/err" &&
+  fail "the program started without a list"
+printf 'Error: Unable to create data file "tangl.dat".\n%s/a-file/tangleroo/tangl.dat: Not a directory.\n' "$root" >"$root/expected"
+cmp -s "$root/err" "$root/expected" || fail "the message was: $(cat "$root/err")"
+
 # A picture in the current directory is the DOS way: everything happens there. Where the list
 # cannot be made, the message ends its line, so that the shell's prompt starts on its own.
 mkdir "$root/dos" && cd "$root/dos"
@@ -58,6 +83,7 @@ mkdir -p tangl.new/blocked
 XDG_DATA_HOME="$root/data" "$root/moved/bin/tangleroo" --headless "$root/elsewhere/script" >"$root/out" 2>"$root/err" &&
   fail "the program started without a list"
 grep -q 'Unable to create data file' "$root/err" || fail "no message: $(cat "$root/err")"
+grep -q 'tangl.new: File exists; remove it and start again\.$' "$root/err" || fail "tangl.new not named: $(cat "$root/err")"
 [ "$(tail -c 1 "$root/err" | od -An -c | tr -d ' ')" = '\n' ] || fail "the message leaves its line open"
 
 # The version and the usage, on standard output with status 0.

@@ -386,15 +386,34 @@ TEST_F(HighScoreGameTest, OnlyAGameWithTheDefaultRulesEntersTheList)
     }
 }
 
-TEST_F(HighScoreGameTest, NothingIsSavedBeforeBothFieldsAreDone)
+TEST_F(HighScoreGameTest, ClosingDuringTheEntrySavesTheRowAsTyped)
 {
+    // Closed in either field (a quit, or the script running out, as closing the window ends
+    // the program), the row is saved as if Enter had ended both fields.
+    struct Case {
+        const char* name;
+        const char* tail;
+        const char* savedName;
+        const char* savedDate;
+    };
+    const Case cases[] = {
+        {"quit in the name field", "type AB\nwait 200\nquit\n", "AB ", kToday},
+        {"end of the script in the name field", "wait 200\n", "   ", kToday},
+        {"quit in the date field", "type ABC\nkey enter\ntype 12\nwait 200\nquit\n", "ABC", "12/ 5/31"},
+        {"end of the script in the date field", "type ABC\nkey enter\nwait 200\ndump editing.json\n", "ABC", kToday},
+    };
     const HighScoreTable before = namedRows(allScores(0));
-    const ScenarioRun run = playWithScores(before,
-                                           "type ABC\nkey enter\ntype 12\nwait 200\n"
-                                           "dump editing.json\n");
-    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
-    EXPECT_EQ(screenRow(run.dump("editing.json"), 4).substr(0, 12), " 1. ABC     ");
-    EXPECT_EQ(run.file("tangl.dat"), fileOf(before));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScenarioRun run = playWithScores(before, c.tail);
+        ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+        EXPECT_EQ(run.stderrText, "");
+        const HighScoreTable after = tableOf(run.file("tangl.dat"));
+        expectRow(after, 0, c.savedName, score_, level_, c.savedDate);
+        for (int row = 1; row < kHighScoreRows; ++row) {
+            expectSameRow(after, row, before, row - 1);
+        }
+    }
 }
 
 TEST_F(HighScoreGameTest, TheHardwareCursorMarksThePlaceTheNextKeyTakes)

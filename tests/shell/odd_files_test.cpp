@@ -177,10 +177,16 @@ TEST(OddFiles, AtStartOnlyAMissingListIsCreatedAndOddFilesNeverHang)
              ASSERT_EQ(::chown((run / "tangl.dat").c_str(), kSomeoneElse, kSomeoneElse), 0);
          },
          1, "", unreadable, kPlayersList},
+        // The game's message, then where and why on a line of its own.
         {"list that is a directory", Runner::Plain, false,
          [](const fs::path& run) { fs::create_directory(run / "tangl.dat"); }, 1, "",
-         // The launcher ends the message's open line, so that the shell's prompt starts afresh.
-         "Error: Unable to create data file \"tangl.dat\".\n", ""},
+         "Error: Unable to create data file \"tangl.dat\".\n{run}/tangl.dat: Is a directory.\n", ""},
+        {"list in a read-only directory", Runner::Ordinary, false,
+         [](const fs::path& run) {
+             fs::permissions(run, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         },
+         1, "", "Error: Unable to create data file \"tangl.dat\".\n{run}/tangl.new: Permission denied.\n", ""},
         {"list that is a FIFO", Runner::Plain, false, [](const fs::path& run) { mkfifoOrFail(run / "tangl.dat"); }, 0,
          "", "", "default"},
         {"picture that is a FIFO", Runner::Plain, false,
@@ -215,7 +221,9 @@ TEST(OddFiles, AtStartOnlyAMissingListIsCreatedAndOddFilesNeverHang)
         const Outcome outcome = dir.start("wait 1500\n", c.runner);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_NE(outcome.out.find(c.out), std::string::npos) << outcome.out;
-        EXPECT_EQ(outcome.err, c.err);
+        std::string err = c.err;
+        if (const auto at = err.find("{run}"); at != std::string::npos) err.replace(at, 5, dir.run().string());
+        EXPECT_EQ(outcome.err, err);
         const std::string data = c.dataAfter;
         if (data == "default") {
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.run() / "tangl.dat")));
@@ -268,7 +276,8 @@ TEST(OddFiles, AFailedSaveSaysWhyKeepsTheOldFileAndTheListInMemory)
          },
          "Permission denied"},
         {"tangl.new that cannot be made", Runner::Plain,
-         [](const fs::path& run) { fs::create_directories(run / "tangl.new" / "held"); }, "File exists"},
+         [](const fs::path& run) { fs::create_directories(run / "tangl.new" / "held"); },
+         "\"tangl.new\" beside it is in the way (File exists); remove it, and the next save keeps this entry too"},
         {"full disk", Runner::FullDisk, [](const fs::path&) {}, "No space left on device"},
         {"read-only file system", Runner::ReadOnlyFs, [](const fs::path&) {}, "Read-only file system"},
     };

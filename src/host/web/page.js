@@ -77,7 +77,6 @@
   // browser redraws no more of the page than the game did.
   function present(pcTimeMs, heap, at, width, height, x, y, changedWidth, changedHeight) {
     pcMs = pcTimeMs;
-    keepFiles();
     if (!heap) return;
     if (!image || image.width !== width || image.height !== height) {
       canvas.width = width;
@@ -308,35 +307,143 @@
   }
 
   // ---- The program's files ----
-  // The high-score list lives in the browser's IndexedDB and is put in the program's
-  // directory before it starts; whenever the directory changed (a save renames the new list
-  // over the old) the list is stored again. The picture comes with the page and is not kept.
+  // The high-score list lives in the browser's IndexedDB. The program updates it under a lock
+  // (lockFiles, releaseFiles): the page then holds one read-write transaction, puts the stored
+  // list in the program's directory for the program to read, place its new rows in and write
+  // back, and stores what it wrote in that same transaction, so that two tabs saving at once
+  // each keep the other's rows. The program hears that a save was kept only once its
+  // transaction has completed; a failed write is tried again while no other tab has stored the
+  // list since. The picture comes with the page and is not kept.
+  const kWriteAttempts = 3;
   const storage = openStorage();
-  let directoryNode = null;
-  let directoryStamp = 0;
+  let held = null;
+
+  // What the player must know of the storage, in one line beside the picture.
+  function tellStorage(text) {
+    let line = document.getElementById('storage');
+    if (!line) {
+      line = document.createElement('p');
+      line.id = 'storage';
+      line.setAttribute('role', 'status');
+      line.style.cssText = 'margin:0;padding:0.3em 0.6em;background:#311;color:#fcc';
+      stage.after(line);
+    }
+    line.textContent = text;
+    line.hidden = !text;
+  }
+
+  function describe(error) {
+    return error ? (error.name || 'Error') + (error.message ? ': ' + error.message : '') : 'unknown error';
+  }
 
   function openStorage() {
     return new Promise((resolve) => {
+      const unavailable = (error) => {
+        tellStorage(`The high-score list cannot be kept in this browser (${describe(error)}); new scores last until the page is closed.`);
+        resolve(null);
+      };
       let request;
       try {
         request = indexedDB.open('tangleroo', 1);
       } catch (error) {
-        resolve(null);
+        unavailable(error);
         return;
       }
       request.onupgradeneeded = () => request.result.createObjectStore('files');
       request.onsuccess = () => resolve(request.result);
-      request.onerror = () => resolve(null);
+      request.onerror = () => unavailable(request.error);
+      request.onblocked = () => unavailable(new DOMException('another tab holds an older version open', 'VersionError'));
     });
   }
 
-  function readStored(db, name) {
-    return new Promise((resolve) => {
-      if (!db) return resolve(null);
-      const request = db.transaction('files').objectStore('files').get(name);
-      request.onsuccess = () => resolve(request.result || null);
-      request.onerror = () => resolve(null);
+  function sameBytes(a, b) {
+    if (!a || !b) return a === b;
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  function scoresPath() {
+    return kDirectory + '/' + kScoreFile;
+  }
+
+  // Calls `locked` while `transaction` is active, with the list stored now.
+  function readStored(transaction, locked, failed) {
+    const request = transaction.objectStore('files').get(kScoreFile);
+    request.onsuccess = () => locked(request.result || null);
+    request.onerror = () => failed(request.error);
+  }
+
+  function lockFiles(done) {
+    storage.then((db) => {
+      if (!db) return done();
+      let transaction;
+      try {
+        transaction = db.transaction('files', 'readwrite');
+      } catch (error) {
+        tellStorage(`The high-score list cannot be read from this browser (${describe(error)}).`);
+        return done();
+      }
+      readStored(transaction, (stored) => {
+        if (stored) Module.FS.writeFile(scoresPath(), stored);
+        held = { db, transaction, stored };
+        // The program reads, places and writes before this returns, while the transaction
+        // is still active, and then lets go.
+        done();
+      }, (error) => {
+        tellStorage(`The high-score list cannot be read from this browser (${describe(error)}).`);
+        done();
+      });
     });
+  }
+
+  function releaseFiles(done) {
+    const hold = held;
+    held = null;
+    if (!hold) return done(false);
+    let scores = null;
+    try {
+      scores = Module.FS.readFile(scoresPath());
+    } catch (error) {
+      return done(true);
+    }
+    store(hold, scores, kWriteAttempts, done);
+  }
+
+  function store(hold, scores, attempts, done) {
+    const { db, transaction, stored } = hold;
+    transaction.oncomplete = () => {
+      tellStorage('');
+      done(true);
+    };
+    transaction.onabort = () => {
+      const why = describe(transaction.error || new DOMException('the write was aborted', 'AbortError'));
+      const giveUp = (reason) => {
+        tellStorage(`The new score could not be stored in this browser (${reason}); it lasts until the page is closed.`);
+        done(false);
+      };
+      if (attempts <= 1) return giveUp(why);
+      let again;
+      try {
+        again = db.transaction('files', 'readwrite');
+      } catch (error) {
+        return giveUp(describe(error));
+      }
+      // Stored again only over the list it was placed into: another tab's rows are never lost.
+      readStored(again, (now) => {
+        if (!sameBytes(now, stored)) {
+          again.onabort = () => giveUp('another tab stored the list meanwhile');
+          again.abort();
+          return;
+        }
+        store({ db, transaction: again, stored }, scores, attempts - 1, done);
+      }, (error) => giveUp(describe(error)));
+    };
+    try {
+      transaction.objectStore('files').put(scores, kScoreFile);
+    } catch (error) {
+      transaction.abort();
+    }
   }
 
   function decodeHex(text) {
@@ -351,27 +458,6 @@
     FS.mkdir(kDirectory);
     FS.chdir(kDirectory);
     if (typeof window.tanglerooPicture === 'string') FS.writeFile(kPictureFile, decodeHex(window.tanglerooPicture));
-    Module.addRunDependency('stored files');
-    storage.then((db) => readStored(db, kScoreFile)).then((scores) => {
-      if (scores) FS.writeFile(kScoreFile, scores);
-      directoryNode = FS.lookupPath(kDirectory).node;
-      directoryStamp = directoryNode.timestamp;
-      Module.removeRunDependency('stored files');
-    });
-  }
-
-  function keepFiles() {
-    if (!directoryNode || directoryNode.timestamp === directoryStamp) return;
-    directoryStamp = directoryNode.timestamp;
-    let scores;
-    try {
-      scores = Module.FS.readFile(kDirectory + '/' + kScoreFile);
-    } catch (error) {
-      return;
-    }
-    storage.then((db) => {
-      if (db) db.transaction('files', 'readwrite').objectStore('files').put(scores, kScoreFile);
-    });
   }
 
   function programEnded(status, text) {
@@ -399,7 +485,7 @@
     printErr: (text) => console.warn(text),
     page: {
       sleep, nextEvent, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen, applyOptions,
-      programEnded,
+      programEnded, lockFiles, releaseFiles,
       // For the tests and benchmarks: how far PC time has come, which follows real time.
       pcTimeMs: () => pcMs,
     },

@@ -60,4 +60,12 @@ void web_toggle_fullscreen();
 void web_apply_options(int fullscreen, int scale, int mute);
 // The program ended with `status`, leaving `text` on its text screen.
 void web_program_ended(int status, const char* text);
+// The program is about to update the files that other tabs share: the page takes them for
+// this tab in one transaction of the browser's storage, puts the stored ones in the
+// program's directory and returns, leaving the transaction open while the program runs on
+// without waiting. When there is no storage, it has told the player so.
+void web_lock_files();
+// The program has updated them: the page stores what it wrote in that same transaction and
+// returns once the transaction has completed: 0, or an errno value when nothing was stored.
+int web_release_files();
 }

@@ -45,4 +45,18 @@ mergeInto(LibraryManager.library, {
   web_program_ended: function(status, text) {
     Module['page'].programEnded(status, UTF8ToString(text));
   },
+
+  web_lock_files__deps: ['$Asyncify'],
+  web_lock_files: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      Module['page'].lockFiles(function() { wakeUp(0); });
+    });
+  },
+
+  web_release_files__deps: ['$Asyncify'],
+  web_release_files: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module['page'].releaseFiles(function(kept) { wakeUp(kept ? 0 : {{{ cDefine('EIO') }}}); });
+    });
+  },
 });

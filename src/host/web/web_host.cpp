@@ -129,4 +129,12 @@ void WebHost::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
     web_speaker(static_cast<double>(schedule_.dueNs(timeUs)) / 1e6, state.soundingHz());
 }
 
+std::optional<int> WebHost::sharedFilesLocked()
+{
+    web_lock_files();
+    return 0;
+}
+
+int WebHost::sharedFilesReleased() { return web_release_files(); }
+
 }  // namespace host::web

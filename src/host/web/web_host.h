@@ -30,6 +30,9 @@ public:
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
     uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
+    // The list lives in the browser's storage, shared with the page's other tabs there.
+    std::optional<int> sharedFilesLocked() override;
+    int sharedFilesReleased() override;
     // The program has ended: shows the picture it left.
     void finish(const pc::Machine& machine);
 

@@ -36,6 +36,7 @@ public:
     const std::filesystem::path& directory() const { return directory_.path(); }
     // Waits for the program to end: its exit status, or -1 when it had to be killed.
     int wait(std::chrono::milliseconds timeout = kPatience) { return process_->wait(timeout); }
+    pid_t pid() const { return process_->pid(); }
     // What it wrote: the text screen at its end on standard output, messages on the error.
     std::string output() const { return process_->output(); }
     std::string errors() const { return process_->errors(); }

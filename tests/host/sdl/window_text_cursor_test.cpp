@@ -1,9 +1,12 @@
-// The text modes' hardware cursor in a real window on the test's own Xvfb: the high-score
-// list's name entry shows a blinking underline under the place the next letter takes.
+// The high-score list's name entry in a real window on the test's own Xvfb: the text modes'
+// hardware cursor shows a blinking underline under the place the next letter takes, and
+// closing the window (or a SIGTERM) in the middle of the entry keeps the row as typed.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <array>
 #include <fstream>
+#include <functional>
 
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/window_run.h"
@@ -22,6 +25,7 @@ using tangleroo::testing::Capture;
 using tangleroo::testing::WindowRun;
 using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
+using tangleroo::testing::XWindow;
 using Rgb = std::array<uint8_t, 3>;
 
 constexpr Rgb kRed = {170, 0, 0};
@@ -128,6 +132,41 @@ TEST(WindowTextCursor, NameEntryUnderlinesThePlaceTheNextLetterTakes)
     tangleroo::HighScoreBytes bytes{};
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_STREQ(tangleroo::decodeHighScores(bytes).names[2], "k  ");
+}
+
+TEST(WindowTextCursor, ClosingTheWindowOrATermSignalDuringTheEntrySavesTheRowAsTyped)
+{
+    // As if Enter had ended both fields: the date stays the one the entry wrote.
+    const std::function<void(XSession&, XWindow, WindowRun&)> closers[] = {
+        [](XSession& x, XWindow window, WindowRun&) { x.requestClose(window); },
+        [](XSession&, XWindow, WindowRun& run) { ASSERT_EQ(::kill(run.pid(), SIGTERM), 0); },
+    };
+    for (const auto& close : closers) {
+        SCOPED_TRACE(&close == &closers[0] ? "closed" : "SIGTERM");
+        XSession x;
+        WindowRunSetup setup;
+        setup.display = x.displayName();
+        setup.options.scale = 2;
+        setup.options.mute = true;
+        WindowRun run(setup, nameEntry);
+        const auto window = x.findWindow("Tangleroo", 10s);
+        ASSERT_NE(window, 0u) << run.errors();
+        x.focus(window);
+        x.captureUntil(
+            window, [](const Capture& c) { return underlined(c, kNameColumn); }, 10s);
+        x.tap("k");
+        const Capture typed = x.captureUntil(
+            window, [](const Capture& c) { return underlined(c, kNameColumn + 1) && plain(c, kNameColumn, 'k'); }, 5s);
+        ASSERT_TRUE(plain(typed, kNameColumn, 'k'));
+        close(x, window, run);
+        EXPECT_EQ(run.wait(10s), 0) << run.errors();
+        std::ifstream file(run.directory() / tangleroo::kHighScoreFileName, std::ios::binary);
+        tangleroo::HighScoreBytes bytes{};
+        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const tangleroo::HighScoreTable saved = tangleroo::decodeHighScores(bytes);
+        EXPECT_STREQ(saved.names[2], "k  ");
+        EXPECT_EQ(saved.scores[2], 1234u);
+    }
 }
 
 }  // namespace

@@ -125,6 +125,48 @@ function pointerLocked(page, locked) {
   return page.waitForFunction((wanted) => (document.pointerLockElement !== null) === wanted, locked, kPoll);
 }
 
+// The names of the list the page stores, read straight from the browser's storage, best
+// first; none when nothing is stored.
+function storedNames(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('tangleroo', 1);
+    open.onerror = () => reject(open.error);
+    open.onupgradeneeded = () => open.result.createObjectStore('files');
+    open.onsuccess = () => {
+      const get = open.result.transaction('files').objectStore('files').get('tangl.dat');
+      get.onsuccess = () => {
+        open.result.close();
+        const names = [];
+        for (let row = 0; get.result && row < 20; row++) {
+          names.push(String.fromCharCode(...get.result.subarray(4 * row, 4 * row + 3)));
+        }
+        resolve(names);
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }));
+}
+
+// Sweeps while firing (the button held) so the game in progress scores, ends it, and enters
+// the list as `initials`. The keys wait in the keyboard's buffer until the program reads
+// them, in order; the menu, the one screen that shows the arrow, lets the pointer go when it
+// comes back.
+async function scoreAndEnter(page, initials) {
+  const middle = await browser.picturePoint(page, 160, 100);
+  for (let step = 0; step < 30; step++) {
+    await page.mouse.move(middle.x + (step % 10 < 5 ? -60 : 60), middle.y);
+    await pcTimePasses(page, 60);
+  }
+  await page.mouse.up();
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Space');
+  await page.keyboard.type(initials);
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Escape');
+  await pointerLocked(page, false);
+}
+
 async function main() {
   const { chromium } = require(path.join(path.resolve(modules), 'playwright-core'));
   const executable = browser.findChromium();
@@ -208,22 +250,7 @@ async function main() {
     });
 
     await test('the high-score list (tangl.dat) survives a reload', async () => {
-      // Sweep while firing so the game scores, end it, and enter the list. The keys wait in
-      // the keyboard's buffer until the program reads them, in order; the menu, the one screen
-      // that shows the arrow, lets the pointer go when it comes back.
-      const middle = await browser.picturePoint(page, 160, 100);
-      for (let step = 0; step < 30; step++) {
-        await page.mouse.move(middle.x + (step % 10 < 5 ? -60 : 60), middle.y);
-        await pcTimePasses(page, 60);
-      }
-      await page.mouse.up();
-      await page.keyboard.press('Escape');
-      await page.keyboard.press('Space');
-      await page.keyboard.type('ABC');
-      await page.keyboard.press('Enter');
-      await page.keyboard.press('Enter');
-      await page.keyboard.press('Escape');
-      await pointerLocked(page, false);
+      await scoreAndEnter(page, 'ABC');
       // The list is drawn once its screen has replaced the menu's and the picture stands still
       // through ten of the page's frames: the program waits for a key and draws no more. The
       // list after the reload is the one saved once it shows that same picture.
@@ -252,6 +279,92 @@ async function main() {
       const stored = await page.evaluate(() => Array.from(Module.FS.readFile('/tangleroo/tangl.dat')));
       check(Buffer.from(stored).toString('latin1').includes('ABC'), 'the reloaded list has no ABC');
       check((await viewList(saved)) === saved, 'the list after the reload differs from the list saved');
+    });
+
+    await test('a save keeps the rows another tab stored meanwhile', async () => {
+      // Another tab saves a best row after this one loaded the list; this one's save is placed
+      // into the list as that tab left it.
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const open = indexedDB.open('tangleroo', 1);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const transaction = open.result.transaction('files', 'readwrite');
+          const files = transaction.objectStore('files');
+          const get = files.get('tangl.dat');
+          get.onsuccess = () => {
+            const list = new Uint8Array(get.result);
+            const view = new DataView(list.buffer);
+            for (let row = 19; row > 0; row--) {
+              list.copyWithin(4 * row, 4 * (row - 1), 4 * row);
+              view.setUint32(80 + 4 * row, view.getUint32(80 + 4 * (row - 1), true), true);
+              view.setInt16(160 + 2 * row, view.getInt16(160 + 2 * (row - 1), true), true);
+              list.copyWithin(200 + 9 * row, 200 + 9 * (row - 1), 200 + 9 * row);
+            }
+            list.set([79, 84, 72, 0], 0);
+            view.setUint32(80, 4000000000, true);
+            files.put(list, 'tangl.dat');
+          };
+          transaction.oncomplete = () => {
+            open.result.close();
+            resolve();
+          };
+          transaction.onabort = () => reject(transaction.error);
+        };
+      }));
+      await browser.clickPicture(page, ...kPlay);
+      await pointerLocked(page, true);
+      await page.mouse.down();
+      await scoreAndEnter(page, 'DEF');
+      const names = await storedNames(page);
+      for (const name of ['OTH', 'ABC', 'DEF']) check(names.includes(name), `${name} is not in the stored list ${names}`);
+      check(names[0] === 'OTH', `the other tab's best row is not first: ${names}`);
+    });
+
+    await test('with the browser\'s storage refused the page says the list cannot be kept', async () => {
+      const served = await browser.serve(site);
+      const tab = await session.context.newPage();
+      await tab.addInitScript(() => {
+        IDBFactory.prototype.open = () => { throw new DOMException('denied', 'SecurityError'); };
+      });
+      await tab.goto(served.url);
+      await browser.waitForTitle(tab);
+      check(await tab.locator('#storage').isVisible(), 'nothing was said');
+      const told = await tab.locator('#storage').textContent();
+      check(told.includes('cannot be kept') && told.includes('SecurityError'), `the page said: ${told}`);
+      await tab.close();
+      served.close();
+    });
+
+    await test('a write whose transaction aborts is tried again, and told of when it never completes', async () => {
+      // A fresh address is a fresh store, where the program's first act is to store the
+      // default list. The program goes on to its menu only once that write is settled.
+      for (const [aborts, stored] of [[1, true], [1000, false]]) {
+        const served = await browser.serve(site);
+        const tab = await session.context.newPage();
+        await tab.addInitScript((count) => {
+          window.putCalls = 0;
+          const put = IDBObjectStore.prototype.put;
+          IDBObjectStore.prototype.put = function (...args) {
+            const request = put.apply(this, args);
+            if (window.putCalls++ < count) this.transaction.abort();
+            return request;
+          };
+        }, aborts);
+        await tab.goto(served.url);
+        await browser.waitForTitle(tab);
+        const names = await storedNames(tab);
+        const told = (await tab.locator('#storage').count()) > 0 && (await tab.locator('#storage').isVisible());
+        if (stored) {
+          check(names.length === 20 && names[0] === '---', `the default list was not stored: ${names}`);
+          check(!told, 'the page told of a failure');
+          check((await tab.evaluate(() => window.putCalls)) === 2, 'the write was not tried exactly twice');
+        } else {
+          check(names.length === 0, `a list was stored: ${names}`);
+          check(told && (await tab.locator('#storage').textContent()).includes('could not be stored'), 'nothing was said');
+        }
+        await tab.close();
+        served.close();
+      }
     });
 
   await test('Esc at the menu ends the program with the credits shown', async () => {

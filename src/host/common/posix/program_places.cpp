@@ -21,13 +21,22 @@ std::filesystem::path installedDataDirectory()
     return (executable.parent_path() / TANGLEROO_DATA_FROM_BIN).lexically_normal();
 }
 
+// Only a regular file (or a link to one) is a picture; anything else of that name is taken
+// as missing, as the game takes it.
+bool holdsPicture(const std::filesystem::path& directory, std::string_view pictureName)
+{
+    const auto name = pc::findCaseBlind(directory, pictureName);
+    std::error_code error;
+    return name && std::filesystem::is_regular_file(directory / *name, error);
+}
+
 }  // namespace
 
 pc::FilePlaces chooseProgramPlaces(std::string_view pictureName)
 {
-    if (pc::findCaseBlind(".", pictureName)) return {};
+    if (holdsPicture(".", pictureName)) return {};
     const std::filesystem::path data = installedDataDirectory();
-    if (data.empty() || !pc::findCaseBlind(data, pictureName)) return {};
+    if (data.empty() || !holdsPicture(data, pictureName)) return {};
     // With no home directory at all the list stays in the current directory.
     return pc::FilePlaces{.home = userDataDirectory(), .appended = {data}};
 }
