@@ -24,6 +24,7 @@ public:
     explicit JournalPlayer(recording::Recording recording);
 
     const recording::Header& header() const { return recording_.header; }
+    const std::optional<recording::Trailer>& trailer() const { return recording_.trailer; }
     // Where the player asked for the recording (the record key), if it was begun mid-run.
     std::optional<uint64_t> markUs() const { return markUs_; }
 

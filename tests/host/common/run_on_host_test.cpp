@@ -105,6 +105,7 @@ protected:
             .titlePicture = "tangl102.pic",
             .highScoreFile = "tangl.dat",
             .highScoreTemp = "tangl.new",
+            .watchGameEnds = {},
         };
     }
 
