@@ -28,7 +28,7 @@ PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream mandoc
 # Some builds of nodejs bring their own npm, which Debian's npm package would clash with.
 TEST_PACKAGES := $(WEB_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev \
   clang-format clang libclang-rt-14-dev util-linux chromium $(if $(shell command -v npm),,npm) \
-  postgresql wrk
+  postgresql wrk sqlite3
 PREFIX ?= /usr/local
 
 PLAY_BUILD := build/play

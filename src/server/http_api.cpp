@@ -252,6 +252,9 @@ HttpApi::HttpApi(const ServerOptions& options, ScoreStore& store, CheckSetup che
     const size_t threads = options.checks + options.queueLength + 16;
     state.server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     state.server.set_payload_max_length(options.largestRecording);
+    // The answer's header and body go in separate writes: without this, Nagle's algorithm
+    // holds the body for the client's delayed acknowledgement, some 40 ms.
+    state.server.set_tcp_nodelay(true);
     state.server.set_read_timeout(10, 0);
     state.server.set_write_timeout(10, 0);
     state.server.set_keep_alive_max_count(1000);

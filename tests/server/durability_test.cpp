@@ -1,11 +1,13 @@
 // The table survives its server's sudden end: a stream of submissions, the server killed with
 // SIGKILL in the middle of it, and after a restart every entry that was answered 201 is there
-// and SQLite's integrity check passes. A few rounds here; bench/scores_kill_bench.sh runs a
-// hundred.
+// and SQLite's integrity check passes. A few rounds here; bench/scores_kill_rounds.sh runs a
+// hundred (TANGLEROO_SCORES_KILL_ROUNDS).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,7 +38,8 @@ std::string integrityOf(const std::string& path)
 
 TEST(ScoresServerDurability, EveryEntryAnswered201SurvivesAKillInTheMiddleOfAStream)
 {
-    constexpr int kRounds = 3;
+    const char* asked = std::getenv("TANGLEROO_SCORES_KILL_ROUNDS");
+    const int kRounds = asked != nullptr ? std::max(1, std::atoi(asked)) : 3;
     constexpr int kRunsPerRound = 4;
     ScratchDirectory directory("tangleroo-scores-kill");
     const std::string database = (directory / "table.db").string();
