@@ -20,7 +20,8 @@ JOBS ?= $(shell nproc)
 # The score server (tangleroo-scores) is built with the program: its HTTP library, SQLite,
 # PostgreSQL's client and OpenSSL's hashes.
 SERVER_PACKAGES := pkg-config libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev util-linux
-PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev $(SERVER_PACKAGES)
+PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev libcurl4-openssl-dev \
+  $(SERVER_PACKAGES)
 WEB_PACKAGES := $(PLAY_PACKAGES) emscripten nodejs
 # The package's checks: its .deb (dpkg-dev computes its dependencies, lintian judges it), the
 # desktop entry, the AppStream metadata and the manual page.
