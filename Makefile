@@ -75,7 +75,7 @@ serve: play-packages
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target tangleroo tangleroo-scores
 	@echo "The table: http://127.0.0.1:$(SERVE_PORT)/  (the game submits to it with scores-server = http://127.0.0.1:$(SERVE_PORT))"
 	$(PLAY_BUILD)/tangleroo-scores --listen 127.0.0.1:$(SERVE_PORT) --database sqlite:$(PLAY_BUILD)/scores.db \
-	  --picture $(PLAY_BUILD)/tangl102.pic --origin http://127.0.0.1:8000 --page http://127.0.0.1:8000/index.html
+	  --picture $(PLAY_BUILD)/tangl102.pic --origin http://127.0.0.1:8000
 
 web: web-packages
 	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
