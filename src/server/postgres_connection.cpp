@@ -39,6 +39,7 @@ public:
     {
         reconnectIfLost();
         check(Result(PQexec(conn_, sql.c_str())), PGRES_COMMAND_OK);
+        midTransaction_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     }
 
     std::vector<SqlRow> query(const std::string& sql, const std::vector<SqlParam>& params) override
@@ -63,10 +64,16 @@ public:
     }
 
 private:
-    // A server restart or a dropped connection is taken up again once, between statements.
+    // A server restart or a dropped connection is taken up again once, between transactions:
+    // never inside one, whose statements would then each commit on their own. A connection
+    // lost inside a transaction fails it, and the next one connects again.
     void reconnectIfLost()
     {
         if (PQstatus(conn_) == CONNECTION_OK) return;
+        if (midTransaction_) {
+            midTransaction_ = false;
+            throw SqlError("lost the connection to PostgreSQL inside a transaction", false);
+        }
         PQreset(conn_);
         statements_.clear();
         if (PQstatus(conn_) != CONNECTION_OK) throw SqlError("lost the connection to PostgreSQL", false);
@@ -113,6 +120,7 @@ private:
     }
 
     PGconn* conn_;
+    bool midTransaction_ = false;
     std::map<std::string, std::string> statements_;
 };
 

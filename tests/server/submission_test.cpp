@@ -271,10 +271,18 @@ TEST_F(ScoresServerTest, OneAddressIsHeldToItsRateAndOnlyTheLocalCommandRemoves)
     EXPECT_EQ(again.status, 1);
 }
 
-TEST_F(ScoresServerTest, OnlyTheGivenOriginsMayCallTheApiFromAPage)
+TEST_F(ScoresServerTest, OnlyTheGivenOriginsMayCallTheApiFromAPageWhichTheTableLinksTo)
 {
-    start({"--origin", "http://127.0.0.1:8000"});
+    start({"--origin", "http://127.0.0.1:8000", "--page", "http://127.0.0.1:8000/index.html"});
     auto http = client();
+    const Answer entered = postRun(http, honest_.recording, "ABC");
+    ASSERT_EQ(entered.status, 201) << entered.body;
+    const auto page = http.Get("/");
+    ASSERT_TRUE(page);
+    const std::string recording = "http://127.0.0.1:" + std::to_string(server_->port()) + "/api/runs/" +
+                                  std::to_string(entered.body["entries"][0]["id"].get<int64_t>()) + "/recording";
+    EXPECT_THAT(page->body, HasSubstr("href=\"http://127.0.0.1:8000/index.html?replay=" +
+                                      httplib::detail::encode_query_param(recording) + "\""));
     const auto allowed = http.Get("/api/table", {{"Origin", "http://127.0.0.1:8000"}});
     ASSERT_TRUE(allowed);
     EXPECT_EQ(allowed->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:8000");
