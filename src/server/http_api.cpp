@@ -152,7 +152,7 @@ void HttpApi::State::submit(const httplib::Request& request, httplib::Response& 
     for (const CheckedGame& game : result.games) {
         anyEnded = true;
         // As on the local list: only the default options count, and a score of 0 never enters.
-        if (game.defaultOptions && game.score > 0) entries.push_back({name, game.score, game.level});
+        if (game.defaultOptions && game.score > 0) entries.push_back({name, game.score, game.level, game.stateHash});
     }
     if (entries.empty()) {
         return sendError(
@@ -162,7 +162,7 @@ void HttpApi::State::submit(const httplib::Request& request, httplib::Response& 
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     const auto entered = store.enter(hash, recording, entries, now.count());
-    if (!entered) return sendError(response, 409, "this recording was entered before");
+    if (!entered) return sendError(response, 409, "this recording, or a game in it, was entered before");
     Json list = Json::array();
     for (const Entry& entry : *entered) {
         list.push_back({{"id", entry.id},

@@ -218,8 +218,8 @@ CheckResult checkRun(const CheckSetup& setup, const std::string& recording)
     const auto games = account.value("games", nlohmann::json::array());
     for (const auto& game : games) {
         if (!game.is_object()) continue;
-        result.games.push_back(
-            {game.value("score", uint32_t{0}), game.value("level", 0), game.value("defaultOptions", false)});
+        result.games.push_back({game.value("score", uint32_t{0}), game.value("level", 0),
+                                game.value("defaultOptions", false), game.value("stateHash", std::string())});
     }
     return result;
 }

@@ -38,6 +38,7 @@ struct CheckedGame {
     uint32_t score = 0;
     int level = 0;
     bool defaultOptions = false;
+    std::string stateHash;  // of the game's state at its end
 };
 
 struct CheckResult {

@@ -9,7 +9,7 @@ namespace {
 
 // The schema's steps, in order and never changed once released: a new step is added at the
 // end. {id} and {bytes} are the dialect's names for a numbered id and a column of bytes.
-const std::array<const char*, 1> kMigrations = {
+const std::array<const char*, 2> kMigrations = {
     "CREATE TABLE recordings ("
     "  id {id},"
     "  hash TEXT NOT NULL UNIQUE,"
@@ -24,6 +24,10 @@ const std::array<const char*, 1> kMigrations = {
     "  entered_at BIGINT NOT NULL);"
     "CREATE INDEX entries_best_first ON entries (score DESC, id);"
     "CREATE INDEX entries_by_recording ON entries (recording_id);",
+    // Each game once, whatever recording it comes in: the same play recorded again (with
+    // another calendar, or inputs that change nothing) ends in the same game state.
+    "ALTER TABLE entries ADD COLUMN game_hash TEXT;"
+    "CREATE UNIQUE INDEX entries_one_per_game ON entries (game_hash);",
 };
 
 std::string inDialect(std::string sql, const SqlConnection& connection)
@@ -134,9 +138,10 @@ std::optional<std::vector<Entry>> ScoreStore::enter(const std::string& hash, con
         const int64_t runId = number(run.at(0).at(0));
         for (const NewEntry& entry : entries) {
             const auto row = sql_->query(
-                "INSERT INTO entries (recording_id, name, score, level, entered_at) VALUES ($1, $2, $3, $4, $5) "
-                "RETURNING id",
-                {runId, entry.name, static_cast<int64_t>(entry.score), static_cast<int64_t>(entry.level), nowSeconds});
+                "INSERT INTO entries (recording_id, name, score, level, entered_at, game_hash) "
+                "VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+                {runId, entry.name, static_cast<int64_t>(entry.score), static_cast<int64_t>(entry.level), nowSeconds,
+                 entry.gameHash});
             entered.push_back({number(row.at(0).at(0)), entry.name, entry.score, entry.level, nowSeconds, 0});
         }
         transaction.commit();

@@ -20,6 +20,8 @@ struct NewEntry {
     std::string name;
     uint32_t score = 0;
     int level = 0;
+    // The game's state at its end, as the check's account gives it: a game enters once.
+    std::string gameHash;
 };
 
 struct Entry {
@@ -42,7 +44,8 @@ public:
 
     bool hasRecording(const std::string& hash);
     // Enters a run's recording and its entries at `nowSeconds`: the entries with their ids and
-    // ranks, or none when the recording was entered before (by this server or another).
+    // ranks, or none when the recording or one of its games was entered before (by this
+    // server or another).
     std::optional<std::vector<Entry>> enter(const std::string& hash, const std::string& recording,
                                             const std::vector<NewEntry>& entries, int64_t nowSeconds);
     int64_t total();

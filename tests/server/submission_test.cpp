@@ -186,6 +186,10 @@ TEST_F(ScoresServerTest, EveryForgeryIsRefusedAndLeavesTheDatabaseAsItWas)
     trailerHash.back() = static_cast<char>(trailerHash.back() ^ 1);
     const std::vector<Case> cases = {
         {"the same recording again", honest_.recording, "ABC", 409, "entered before"},
+        // The calendar seeds the game at each life by its seconds in 16 bits: 65536 s later the
+        // same inputs play the same game, in a recording of other bytes.
+        {"the same game recorded again with another calendar",
+         recordRun(shortGameScript(), 946728000 + 65536).recording, "ABC", 409, "a game in it, was entered before"},
         {"a score byte of the list changed", forged(withList.recording, changeScoreOfList), "ABC", 422,
          "does not verify"},
         {"an input changed", forged([](recording::Recording& r) {

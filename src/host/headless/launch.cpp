@@ -66,7 +66,9 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     }
     RunAccount account;
     if (program.watchGameEnds) {
-        program.watchGameEnds([&account](const GameEnd& game) { account.games.push_back(game); });
+        program.watchGameEnds([&account, &program](const GameEnd& game) {
+            account.games.push_back({game, textHash(program.gameState())});
+        });
     }
     journal.keepEnd();
     int status = runOnHost(run, program, {options.mouseInstalled, chooseProgramPlaces(program.titlePicture)}, &journal);

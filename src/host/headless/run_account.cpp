@@ -5,15 +5,34 @@
 
 namespace host::headless {
 
+namespace {
+
+std::string hex(uint64_t value)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+}  // namespace
+
+uint64_t textHash(std::string_view text)
+{
+    uint64_t hash = 0xcbf29ce484222325;
+    for (const char c : text) {
+        hash ^= static_cast<uint8_t>(c);
+        hash *= 0x100000001b3;
+    }
+    return hash;
+}
+
 std::string accountJson(const RunAccount& account)
 {
     using Json = nlohmann::ordered_json;
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(account.finalStateHash));
     Json json;
     json["status"] = account.status;
     json["endUs"] = account.endUs;
-    json["finalStateHash"] = hash;
+    json["finalStateHash"] = hex(account.finalStateHash);
     if (account.replay) {
         Json replay = Json::object();
         if (account.replay->recordedEndUs) replay["recordedEndUs"] = *account.replay->recordedEndUs;
@@ -22,8 +41,11 @@ std::string accountJson(const RunAccount& account)
         json["replay"] = std::move(replay);
     }
     Json games = Json::array();
-    for (const GameEnd& game : account.games) {
-        games.push_back({{"score", game.score}, {"level", game.level}, {"defaultOptions", game.defaultOptions}});
+    for (const AccountedGame& game : account.games) {
+        games.push_back({{"score", game.end.score},
+                         {"level", game.end.level},
+                         {"defaultOptions", game.end.defaultOptions},
+                         {"stateHash", hex(game.stateHash)}});
     }
     json["games"] = std::move(games);
     return json.dump() + "\n";
