@@ -13,17 +13,23 @@
 #   make fuzz [FUZZ_SECONDS=600] [FUZZ_WORKERS=N]   each fuzz target under fuzz/ in turn, that long, N processes
 #   make soak [SOAK_SECONDS=3600] [SOAK_WORKERS=N]  random headless games in the sanitizer build
 # Also: make install [PREFIX=/usr/local] [DESTDIR=...], and make deb (build/deb/*.deb).
+#   make serve [SERVE_PORT=8080]   the score server on 127.0.0.1 with its table in build/play/scores.db
 
 JOBS ?= $(shell nproc)
 
-PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev
+# The score server (tangleroo-scores) is built with the program: its HTTP library, SQLite,
+# PostgreSQL's client and OpenSSL's hashes.
+SERVER_PACKAGES := pkg-config libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev util-linux
+PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev libcurl4-openssl-dev \
+  $(SERVER_PACKAGES)
 WEB_PACKAGES := $(PLAY_PACKAGES) emscripten nodejs
 # The package's checks: its .deb (dpkg-dev computes its dependencies, lintian judges it), the
 # desktop entry, the AppStream metadata and the manual page.
 PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream mandoc
 # Some builds of nodejs bring their own npm, which Debian's npm package would clash with.
 TEST_PACKAGES := $(WEB_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev \
-  clang-format clang libclang-rt-14-dev util-linux chromium $(if $(shell command -v npm),,npm)
+  clang-format clang libclang-rt-14-dev util-linux chromium $(if $(shell command -v npm),,npm) \
+  postgresql wrk sqlite3
 PREFIX ?= /usr/local
 
 PLAY_BUILD := build/play
@@ -53,13 +59,23 @@ WEB_TEST_MODULES := build/web-tests
 # Debian's emscripten runs on a node that does not look in Debian's own module directory.
 EMSCRIPTEN_ENV := env NODE_PATH=/usr/share/nodejs
 
-.PHONY: play web web-site web-test-modules test check test-configure install deb fuzz soak fuzz-build sanitize-build play-packages \
+.PHONY: serve play web web-site web-test-modules test check test-configure install deb fuzz soak fuzz-build sanitize-build play-packages \
   web-packages test-packages clean
 
 play: play-packages
 	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target tangleroo
 	cd $(PLAY_BUILD) && ./tangleroo
+
+# The whole loop on one machine: the server checks runs with the program beside it, keeps the
+# table in build/play, and lets the page that make web builds (served as that target says) call it.
+SERVE_PORT ?= 8080
+serve: play-packages
+	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
+	cmake --build $(PLAY_BUILD) -j$(JOBS) --target tangleroo tangleroo-scores
+	@echo "The table: http://127.0.0.1:$(SERVE_PORT)/  (the game submits to it with scores-server = http://127.0.0.1:$(SERVE_PORT))"
+	$(PLAY_BUILD)/tangleroo-scores --listen 127.0.0.1:$(SERVE_PORT) --database sqlite:$(PLAY_BUILD)/scores.db \
+	  --picture $(PLAY_BUILD)/tangl102.pic --origin http://127.0.0.1:8000
 
 web: web-packages
 	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)

@@ -2,8 +2,10 @@
 // launch reads its own options, and every host runs the program in one way
 // (host/common/run_on_host.h).
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/title_picture.h"
@@ -23,7 +25,8 @@ constexpr char kHelpAbout[] =
     "\n";
 // After the window's options, which the option table gives, as it gives the settings' keys.
 constexpr char kHelpBetween[] =
-    "  --headless           run a script, or --replay FILE [--verify], with no window, in virtual time\n"
+    "  --headless           run a script, or --replay FILE [--verify], with no window, in virtual time;\n"
+    "                       --account FILE writes what the run ended with as JSON (tangleroo(6))\n"
     "  --help, --version\n"
     "\n"
     "Window settings are kept in $XDG_CONFIG_HOME/tangleroo/tangleroo.conf; the options\n"
@@ -54,6 +57,13 @@ int main(int argc, char** argv)
         .titlePicture = tangleroo::kTitlePictureFile,
         .highScoreFile = tangleroo::kHighScoreFileName,
         .highScoreTemp = tangleroo::kHighScoreTempName,
+        .watchGameEnds =
+            [](std::function<void(const host::GameEnd&)> watcher) {
+                if (!watcher) return tangleroo::watchGameEnds({});
+                tangleroo::watchGameEnds([watcher = std::move(watcher)](const tangleroo::GameEnd& end) {
+                    watcher({end.score, end.level, end.defaultRules});
+                });
+            },
     };
     if (!args.empty() && args.front() == "--headless")
         return host::headless::launch({args.begin() + 1, args.end()}, program, std::cerr);

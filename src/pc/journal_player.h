@@ -28,6 +28,7 @@ public:
     JournalPlayer(recording::ByteSource& source, recording::Outline outline);
 
     const recording::Header& header() const { return outline_.header; }
+    const std::optional<recording::Trailer>& trailer() const { return outline_.trailer; }
     // Where the player asked for the recording (the record key), if it was begun mid-run.
     std::optional<uint64_t> markUs() const { return outline_.markUs; }
 

@@ -147,6 +147,17 @@ bool Recorder::stopFile(File which, const Machine& machine, std::string_view gam
     return endFile(index(which), trailerNow(machine, gameState), error);
 }
 
+std::vector<uint8_t> Recorder::snapshot(const Machine& machine, std::string_view gameState) const
+{
+    if (!keepInMemory_) return {};
+    std::vector<uint8_t> recording = memory_;
+    recording::EntryEncoder encoder = encoder_;
+    uint8_t bytes[recording::kLongestEntryBytes];
+    const size_t size = encoder.encodeTrailer(trailerNow(machine, gameState), bytes);
+    recording.insert(recording.end(), bytes, bytes + size);
+    return recording;
+}
+
 bool Recorder::finishFiles(const Machine& machine, int status, std::string_view gameState, std::string& error)
 {
     error.clear();

@@ -40,6 +40,10 @@ public:
     void mark();
     // Ends the file mid-run, as if the program had been closed now.
     bool stopFile(File which, const Machine& machine, std::string_view gameState, std::string& error);
+    // The whole journal so far as a finished recording, as if the program had been closed now:
+    // what the window submits to the score server when a game ends. Needs the journal kept in
+    // memory (empty without it).
+    std::vector<uint8_t> snapshot(const Machine& machine, std::string_view gameState) const;
     // Ends the files once the program has ended with `status`.
     bool finishFiles(const Machine& machine, int status, std::string_view gameState, std::string& error);
 

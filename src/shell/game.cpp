@@ -1,5 +1,7 @@
 #include "shell/game.h"
 
+#include <utility>
+
 #include "creatures/creature_tables.h"
 #include "display/palette.h"
 #include "display/screen.h"
@@ -36,7 +38,11 @@ bool playedByDefaultRules()
            settings.numPlayers == kDefaultShooters;
 }
 
+std::function<void(const GameEnd&)> gameEndWatcher;
+
 }  // namespace
+
+void watchGameEnds(std::function<void(const GameEnd&)> watcher) { gameEndWatcher = std::move(watcher); }
 
 const FramePacer& framePacing() { return pacer; }
 
@@ -99,6 +105,7 @@ void runGame()
         }
         pc::nosound();
     }
+    if (gameEndWatcher) gameEndWatcher({world.score, world.level, playedByDefaultRules()});
 
     pc::getch();
     if (playedByDefaultRules()) enterHighScore(findHighScorePlace());

@@ -13,18 +13,20 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >"$root/install.log" || fail "cmake --install: $(cat "$root/install.log")"
 usr="$root/dest/usr"
 id=io.github.tangleroo.Tangleroo
-for file in bin/tangleroo share/tangleroo/tangl102.pic share/applications/$id.desktop \
-            share/metainfo/$id.metainfo.xml share/man/man6/tangleroo.6; do
+for file in bin/tangleroo bin/tangleroo-scores share/tangleroo/tangl102.pic share/applications/$id.desktop \
+            share/metainfo/$id.metainfo.xml share/man/man6/tangleroo.6 share/man/man1/tangleroo-scores.1; do
   [ -f "$usr/$file" ] || fail "not installed: $file"
 done
 
 desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >"$root/appstream.log" 2>&1 ||
   fail "metainfo: $(cat "$root/appstream.log")"
-lint=$(mandoc -T lint -W warning "$usr/share/man/man6/tangleroo.6" 2>&1) || fail "manual page: $lint"
-[ -z "$lint" ] || fail "manual page: $lint"
-rendered=$(MANWIDTH=80 man -l "$usr/share/man/man6/tangleroo.6" 2>&1 >/dev/null) || fail "man -l"
-[ -z "$rendered" ] || fail "man -l: $rendered"
+for page in man6/tangleroo.6 man1/tangleroo-scores.1; do
+  lint=$(mandoc -T lint -W warning "$usr/share/man/$page" 2>&1) || fail "manual page $page: $lint"
+  [ -z "$lint" ] || fail "manual page $page: $lint"
+  rendered=$(MANWIDTH=80 man -l "$usr/share/man/$page" 2>&1 >/dev/null) || fail "man -l $page"
+  [ -z "$rendered" ] || fail "man -l $page: $rendered"
+done
 
 # The PNG's width and height, four bytes each, big-endian, at bytes 16 to 23.
 for size in 16 22 24 32 48 64 128 256; do

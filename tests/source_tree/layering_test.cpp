@@ -1,6 +1,7 @@
 // The program's layering, checked on the sources themselves: every folder of src/ includes only
 // its own folder and folders below it, SDL stays in the window host, the game reaches the
 // machine only through the emulated PC, and the hosts reach only the PC and what they share.
+// The score server is a layer apart: it runs the program as a child and includes nothing of it.
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,13 @@ const fs::path kSourceRoot = fs::path(TANGLEROO_SOURCE_DIR) / "src";
 // rank know nothing of each other. The hosts are found under src/host/ rather than listed, so a
 // new host is held to the same rules: the kit host/common/ ranks below them, and the launchers
 // above.
-const std::map<std::string, int> kRanks = {{"pc", 0},           {"world", 1},  {"display", 2},   {"input", 2},
-                                           {"field", 3},        {"player", 4}, {"creatures", 4}, {"scores", 5},
-                                           {"options", 5},      {"dump", 6},   {"shell", 7},     {"main.cpp", 10},
-                                           {"web_main.cpp", 10}};
+const std::map<std::string, int> kRanks = {
+    {"pc", 0},     {"world", 1},     {"display", 2},       {"input", 2},   {"field", 3},
+    {"player", 4}, {"creatures", 4}, {"scores", 5},        {"options", 5}, {"dump", 6},
+    {"shell", 7},  {"main.cpp", 10}, {"web_main.cpp", 10}, {"server", 11}};
+// The server's rank is the top one, but it stands apart rather than above: it includes only its
+// own folder, and nothing else includes it.
+const std::string kServer = "server";
 const std::string kHostKit = "host/common";
 const int kHostKitRank = 8;
 const int kHostRank = 9;
@@ -185,7 +189,16 @@ std::optional<std::string> brokenRule(const Include& include, const std::optiona
         return std::string(
             "the kit's portable half (host/common/) includes nothing of its POSIX half (host/common/posix/)");
     }
-    if (targetFolder == folder || folder == "main.cpp" || folder == "web_main.cpp") {
+    if (targetFolder == folder) {
+        return std::nullopt;
+    }
+    if (folder == kServer) {
+        return std::string("server/ checks runs with the program as a child: it includes nothing of the program");
+    }
+    if (targetFolder == kServer) {
+        return std::string("server/ is a program of its own: nothing of the game, the PC or the hosts includes it");
+    }
+    if (folder == "main.cpp" || folder == "web_main.cpp") {
         return std::nullopt;
     }
     if (hostFolders().contains(folder) && targetFolder != "pc" && targetFolder != kHostKit) {

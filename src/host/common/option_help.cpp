@@ -14,7 +14,9 @@ std::string range(const Option& option) { return numberText(option.least) + " to
 bool ranged(const Option& option)
 {
     return !std::holds_alternative<option_kind::Switch>(option.kind) &&
-           !std::holds_alternative<option_kind::File>(option.kind);
+           !std::holds_alternative<option_kind::File>(option.kind) &&
+           !std::holds_alternative<option_kind::Address>(option.kind) &&
+           !std::holds_alternative<option_kind::Initials>(option.kind);
 }
 
 // The values a key of the settings file takes, for the player to read.
@@ -26,6 +28,8 @@ std::string fileValues(const Option& option)
                std::to_string(kSmallestWindowWidth) + "x" + std::to_string(kSmallestWindowHeight) + " to " +
                std::to_string(kLargestWindowWidth) + "x" + std::to_string(kLargestWindowHeight);
     }
+    if (std::holds_alternative<option_kind::Address>(option.kind)) return "an http:// or https:// URL, or nothing";
+    if (std::holds_alternative<option_kind::Initials>(option.kind)) return "three printable characters";
     return range(option);
 }
 
@@ -52,8 +56,9 @@ std::string settingsFileHelp(std::string_view prefix)
     std::string text;
     for (const Option& option : kOptionTable) {
         if (!option.readBy(kSettingsFile)) continue;
+        const std::string byDefault = optionValueText(option, defaults);
         text += std::string(prefix) + std::string(option.key) + " = " + fileValues(option) + " (default " +
-                optionValueText(option, defaults) + "): " + std::string(option.help) + "\n";
+                (byDefault.empty() ? "none" : byDefault) + "): " + std::string(option.help) + "\n";
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "host/common/option_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -58,6 +59,20 @@ bool readWindow(const Option& option, const option_kind::Window& window, OptionR
     return true;
 }
 
+bool isPrintableAscii(char c) { return c >= 32 && c <= 126; }
+
+// Empty (none), or http:// or https:// and a host, without spaces or control characters, so
+// that the value can go into a request as it is.
+bool isWebAddress(const std::string& text)
+{
+    constexpr size_t kLongestAddress = 200;
+    if (text.empty()) return true;
+    const bool scheme = text.starts_with("http://") || text.starts_with("https://");
+    const size_t hostAt = text.find("://") + 3;
+    return scheme && text.size() > hostAt && text.size() <= kLongestAddress && text[hostAt] != '/' &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c > 32 && c <= 126; });
+}
+
 }  // namespace
 
 // As a stream writes a double by default; snprintf rather than a stream, since streams would
@@ -84,6 +99,12 @@ std::string optionTakes(const Option& option, OptionReader reader)
                                      std::to_string(kLargestWindowWidth) + "x" + std::to_string(kLargestWindowHeight);
                           },
                           [](const option_kind::File&) -> std::string { return "a file name"; },
+                          [](const option_kind::Address&) -> std::string {
+                              return "an http:// or https:// address, or nothing for none";
+                          },
+                          [](const option_kind::Initials&) -> std::string {
+                              return "three letters, digits or other printable characters";
+                          },
                       },
                       option.kind);
 }
@@ -116,6 +137,16 @@ bool readOptionValue(const Option& option, OptionReader reader, const std::strin
                 kind.field(settings) = text;
                 return true;
             },
+            [&](const option_kind::Address& kind) {
+                if (!isWebAddress(text)) return false;
+                kind.field(settings) = text;
+                return true;
+            },
+            [&](const option_kind::Initials& kind) {
+                if (text.size() != 3 || !std::all_of(text.begin(), text.end(), isPrintableAscii)) return false;
+                kind.field(settings) = text;
+                return true;
+            },
         },
         option.kind);
 }
@@ -130,6 +161,8 @@ std::string optionValueText(const Option& option, const Settings& settings)
                           [&](const option_kind::Decimal& kind) { return numberText(kind.field(read)); },
                           [&](const option_kind::Window&) { return windowSettingValue(settings); },
                           [&](const option_kind::File& kind) { return kind.field(read); },
+                          [&](const option_kind::Address& kind) { return kind.field(read); },
+                          [&](const option_kind::Initials& kind) { return kind.field(read); },
                       },
                       option.kind);
 }

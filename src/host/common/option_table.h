@@ -53,10 +53,21 @@ struct File {
     std::string& (*field)(Settings&);
 };
 
+// A web address, http:// or https://, of printable characters and at most 200 of them; in the
+// file, an empty value says none.
+struct Address {
+    std::string& (*field)(Settings&);
+};
+
+// Exactly three printable ASCII characters, spaces counted, as the game's initials are three.
+struct Initials {
+    std::string& (*field)(Settings&);
+};
+
 }  // namespace option_kind
 
-using OptionKind =
-    std::variant<option_kind::Switch, option_kind::Whole, option_kind::Decimal, option_kind::Window, option_kind::File>;
+using OptionKind = std::variant<option_kind::Switch, option_kind::Whole, option_kind::Decimal, option_kind::Window,
+                                option_kind::File, option_kind::Address, option_kind::Initials>;
 
 struct Option {
     // The settings file's key, or for an option that the file does not take its name.
@@ -126,6 +137,16 @@ inline constexpr Option kOptionTable[] = {
      .help = "stick and d-pad up move the shooter down",
      .readers = kSettingsFile | kWindowCommandLine,
      .kind = option_kind::Switch{[](Settings& s) -> bool& { return s.pad.invertY; }}},
+    {.key = "scores-server",
+     .argument = "URL",
+     .help = "the online high-score table that games with the default options go to (none: no network)",
+     .readers = kSettingsFile | kWindowCommandLine,
+     .kind = option_kind::Address{[](Settings& s) -> std::string& { return s.scoresServer; }}},
+    {.key = "scores-name",
+     .argument = "ABC",
+     .help = "the three characters the online table shows for you",
+     .readers = kSettingsFile | kWindowCommandLine,
+     .kind = option_kind::Initials{[](Settings& s) -> std::string& { return s.scoresName; }}},
 };
 
 // The row of `key`; naming a key the table has not stops the build.

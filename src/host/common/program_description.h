@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "host/common/game_end.h"
+
 namespace host {
 
 struct ProgramDescription {
@@ -20,6 +22,9 @@ struct ProgramDescription {
     // before it replaces the old one: a replay keeps both in memory.
     std::string highScoreFile;
     std::string highScoreTemp;
+    // Sets the one watcher that hears of every game of the run as it ends; empty when the
+    // program does not tell.
+    std::function<void(std::function<void(const GameEnd&)>)> watchGameEnds;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pc/machine.h"
+#include "pc/state_hash.h"
 
 namespace host {
 
@@ -67,9 +68,10 @@ bool RunJournal::start(pc::Machine& machine, int64_t epochSeconds, bool mouseIns
 
 int RunJournal::finish(const pc::Machine& machine, int status)
 {
-    if (!recorder_ && !player_) return status;
+    if (!recorder_ && !player_ && !keepEnd_) return status;
     std::string error;
     const std::string state = program_.gameState();
+    end_ = End{machine.nowUs(), pc::stateHash(machine, state), {}};
     if (recorder_ && !recorder_->finishFiles(machine, status, state, error)) {
         errors_ << "tangleroo: cannot write the recording: " << error << "\n";
         status = 2;
@@ -77,9 +79,14 @@ int RunJournal::finish(const pc::Machine& machine, int status)
     if (!player_) return status;
     const std::string why = verify_ ? player_->verify(machine, status, state) : player_->failure();
     if (!why.empty()) {
+        end_->difference = why;
         errors_ << "tangleroo: the replay of '" << replayPath_ << "' " << (verify_ ? "does not verify: " : "stopped: ")
                 << why << "\n";
         return 1;
+    }
+    if (verify_) {
+        errors_ << "tangleroo: the replay of '" << replayPath_ << "' verified: it ended at PC time "
+                << pc::formatPcTime(end_->us) << " in the recorded state\n";
     }
     return verify_ ? 0 : status;
 }

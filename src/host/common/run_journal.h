@@ -43,6 +43,8 @@ public:
                 const std::string& path);
     // Whether the finished replay must end as the recording did, in the same state.
     void verify() { verify_ = true; }
+    // Whether the run's end must be kept for endOfRun(), as the headless account asks.
+    void keepEnd() { keepEnd_ = true; }
     // Writes a recording of the run: kept in memory as the run goes when `keepInMemory` (the
     // window's record key needs the journal so far), and to `path` when it names a file. A
     // new recording begins with the high-score file that `readFile` finds.
@@ -52,6 +54,17 @@ public:
     bool start(pc::Machine& machine, int64_t epochSeconds, bool mouseInstalled) override;
     pc::Recorder* recorder() const override { return recorder_.get(); }
     int finish(const pc::Machine& machine, int status) override;
+
+    // How the run ended, once it has: kept when asked (keepEnd) or when the run recorded or
+    // replayed.
+    struct End {
+        uint64_t us = 0;
+        uint64_t stateHash = 0;
+        // The replay's first difference from the recording (or why it stopped); empty when it
+        // verified or was not checked.
+        std::string difference;
+    };
+    const std::optional<End>& endOfRun() const { return end_; }
 
 private:
     // What the run begins with: the replayed recording's, or the program's high-score file.
@@ -63,6 +76,8 @@ private:
     std::optional<pc::JournalPlayer> player_;
     std::string replayPath_;
     bool verify_ = false;
+    bool keepEnd_ = false;
+    std::optional<End> end_;
     pc::MemoryFiles files_;
     bool record_ = false;
     bool keepInMemory_ = false;

@@ -27,6 +27,11 @@ struct Settings {
     bool mute = false;
     int volumePercent = 100;
     PadSettings pad;
+    // The online high-score table a game played with the default options is sent to; empty:
+    // none, and no network traffic at all.
+    std::string scoresServer;
+    // The three characters the table shows for the player.
+    std::string scoresName = "---";
     bool operator==(const Settings&) const = default;
 };
 

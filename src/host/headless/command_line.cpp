@@ -7,8 +7,9 @@ namespace host::headless {
 
 const char* const kSynopsis =
     "tangleroo --headless SCRIPT [--epoch SECONDS] [--no-mouse] [--sound-log FILE] "
-    "[--max-ms MS] [--record FILE]\n"
-    "   or: tangleroo --headless --replay FILE [--verify] [--sound-log FILE] [--max-ms MS] [--record FILE]\n";
+    "[--max-ms MS] [--record FILE] [--account FILE]\n"
+    "   or: tangleroo --headless --replay FILE [--verify] [--sound-log FILE] [--max-ms MS] [--record FILE] "
+    "[--account FILE]\n";
 
 namespace {
 
@@ -40,9 +41,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             (arg == "--record" ? options.recordPath : options.replayPath) = args[++i];
         } else if (arg == "--verify") {
             options.verify = true;
-        } else if (arg == "--sound-log") {
-            if (!hasValue || args[i + 1].empty()) return {std::nullopt, "--sound-log needs a file name"};
-            options.soundLogPath = args[++i];
+        } else if (arg == "--sound-log" || arg == "--account") {
+            if (!hasValue || args[i + 1].empty()) return {std::nullopt, arg + " needs a file name"};
+            (arg == "--sound-log" ? options.soundLogPath : options.accountPath) = args[++i];
         } else if (arg == "--max-ms") {
             uint64_t ms = 0;
             if (!hasValue || !parseNumber(args[++i], ms) || ms > kLongestRunMs) {

@@ -1,7 +1,8 @@
 // The headless host's command line:
 //   tangleroo --headless SCRIPT [--epoch SECONDS] [--no-mouse] [--sound-log FILE] [--max-ms MS]
-//                        [--record FILE]
+//                        [--record FILE] [--account FILE]
 //   tangleroo --headless --replay FILE [--verify] [--sound-log FILE] [--max-ms MS] [--record FILE]
+//                        [--account FILE]
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ struct Options {
     std::string recordPath;  // empty: no recording
     std::string replayPath;  // empty: no replay given on the command line
     bool verify = false;
+    std::string accountPath;  // empty: no account of the run (run_account.h)
     // Whether --epoch or --no-mouse was given: a replay takes both from its recording.
     bool setsPc = false;
 };

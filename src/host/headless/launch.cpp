@@ -1,5 +1,6 @@
 #include "host/headless/launch.h"
 
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "host/common/run_on_host.h"
 #include "host/headless/command_line.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/run_account.h"
 
 namespace host::headless {
 
@@ -52,7 +54,43 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     if (options.verify) journal.verify();
     if (!options.recordPath.empty()) journal.record(options.recordPath, false, readSmallFile);
     HeadlessRun run(*host);
-    return runOnHost(run, program, {options.mouseInstalled, chooseProgramPlaces(program.titlePicture)}, &journal);
+    if (options.accountPath.empty()) {
+        return runOnHost(run, program, {options.mouseInstalled, chooseProgramPlaces(program.titlePicture)}, &journal);
+    }
+
+    // Opened before the run, so that a name that cannot be written stops it before it starts.
+    std::ofstream accountFile(options.accountPath, std::ios::binary | std::ios::trunc);
+    if (!accountFile) {
+        errors << "tangleroo: cannot write the account '" << options.accountPath << "'\n";
+        return 2;
+    }
+    RunAccount account;
+    if (program.watchGameEnds) {
+        program.watchGameEnds([&account, &program](const GameEnd& game) {
+            account.games.push_back({game, textHash(program.gameState())});
+        });
+    }
+    journal.keepEnd();
+    int status = runOnHost(run, program, {options.mouseInstalled, chooseProgramPlaces(program.titlePicture)}, &journal);
+    if (program.watchGameEnds) program.watchGameEnds({});
+    account.status = status;
+    if (const auto& end = journal.endOfRun()) {
+        account.endUs = end->us;
+        account.finalStateHash = end->stateHash;
+        if (const pc::JournalPlayer* player = journal.player()) {
+            ReplayAccount replay;
+            if (player->trailer()) replay.recordedEndUs = player->trailer()->finalUs;
+            if (options.verify) replay.verified = end->difference.empty();
+            replay.difference = end->difference;
+            account.replay = replay;
+        }
+    }
+    accountFile << accountJson(account);
+    if (!accountFile.flush()) {
+        errors << "tangleroo: cannot write the account '" << options.accountPath << "'\n";
+        status = 2;
+    }
+    return status;
 }
 
 }  // namespace host::headless

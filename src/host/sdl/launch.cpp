@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "host/common/posix/program_places.h"
 #include "host/common/posix/recording_file.h"
@@ -11,7 +13,9 @@
 #include "host/common/run_journal.h"
 #include "host/common/run_on_host.h"
 #include "host/sdl/command_line.h"
+#include "host/sdl/score_submission.h"
 #include "host/sdl/sdl_host.h"
+#include "pc/machine.h"
 
 namespace host::sdl {
 
@@ -19,17 +23,34 @@ namespace {
 
 class WindowRun final : public RunnableHost {
 public:
-    WindowRun(SdlHost& host, const ProgramDescription& program) : host_(host), program_(program) {}
+    WindowRun(SdlHost& host, const ProgramDescription& program, ScoreSubmission* submission)
+        : host_(host), program_(program), submission_(submission)
+    {
+    }
 
     pc::Host& pcHost() override { return host_; }
     void replay(pc::JournalPlayer& player) override { host_.replay(player); }
-    void keepJournal(pc::Recorder& recorder) override { host_.keepJournal(recorder, program_.gameState); }
+    void keepJournal(pc::Recorder& recorder) override
+    {
+        host_.keepJournal(recorder, program_.gameState);
+        if (submission_ != nullptr) submission_->keepJournal(recorder, program_.gameState);
+    }
+    // A game that ended just before the window closed is still queued, for the next start.
+    int finish(const pc::Machine& machine, int status) override
+    {
+        if (submission_ != nullptr && machine.endedByHost()) submission_->atDeadline(machine);
+        return status;
+    }
     void showTextScreen(const pc::Machine& machine, int) override { showTextScreenInTerminal(machine); }
 
 private:
     SdlHost& host_;
     const ProgramDescription& program_;
+    ScoreSubmission* submission_;
 };
+
+// The online table's answers, until the host's message line shows them: the log.
+void showScoreAnswer(const std::string& text) { std::cerr << "tangleroo: " << text << "\n"; }
 
 }  // namespace
 
@@ -51,8 +72,22 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     if (!host) return 1;
     // The journal is kept in memory from the start, for the record key.
     journal.record(options.recordPath, true, readSmallFile);
-    WindowRun run(*host, program);
-    return runOnHost(run, program, {true, chooseProgramPlaces(program.titlePicture)}, &journal);
+    // Without a server nothing of the online table runs: no thread, no network. A replay
+    // submits nothing, and neither does a player with no data directory to queue runs in.
+    std::unique_ptr<ScoreSubmission> submission;
+    const std::filesystem::path dataDirectory = userDataDirectory();
+    if (!options.scoresServer.empty() && options.replayPath.empty() && !dataDirectory.empty()) {
+        submission = std::make_unique<ScoreSubmission>(options.scoresServer, options.scoresName,
+                                                       dataDirectory / "submissions", showScoreAnswer);
+        host->submitScores(*submission);
+        if (program.watchGameEnds) {
+            program.watchGameEnds([&submission](const GameEnd& game) { submission->gameEnded(game); });
+        }
+    }
+    WindowRun run(*host, program, submission.get());
+    const int status = runOnHost(run, program, {true, chooseProgramPlaces(program.titlePicture)}, &journal);
+    if (submission && program.watchGameEnds) program.watchGameEnds({});
+    return status;
 }
 
 }  // namespace host::sdl

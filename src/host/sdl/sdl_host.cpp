@@ -130,6 +130,7 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
     input_->beforeEvents(machine, nowUs);
     handleWaiting(machine, nowUs);
     input_->afterEvents(machine, nowUs);
+    if (submission_ != nullptr) submission_->atDeadline(machine);
 
     if (schedule_.presentDue(nowUs) && !hurrying) {
         present(machine);

@@ -17,6 +17,7 @@
 #include "host/sdl/audio_output.h"
 #include "host/sdl/command_line.h"
 #include "host/sdl/input_source.h"
+#include "host/sdl/score_submission.h"
 #include "host/sdl/steady_clock.h"
 #include "host/sdl/window.h"
 #include "host/sdl/window_keys.h"
@@ -41,6 +42,8 @@ public:
     using GameState = WindowKeys::GameState;
     // The run's journal, which the record key writes to a new file; `gameState` for its trailer.
     void keepJournal(pc::Recorder& recorder, GameState gameState);
+    // Sends the games that count to the online table: told at each deadline.
+    void submitScores(ScoreSubmission& submission) { submission_ = &submission; }
     // Plays `player`'s recording, with its calendar. Before the PC is made.
     void replay(pc::JournalPlayer& player);
 
@@ -81,6 +84,7 @@ private:
     bool soundTried_ = false;
     AudioProbe* audioProbe_ = nullptr;
     std::unique_ptr<AudioOutput> audio_;
+    ScoreSubmission* submission_ = nullptr;
 };
 
 }  // namespace host::sdl

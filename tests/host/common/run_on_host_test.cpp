@@ -108,6 +108,7 @@ protected:
             .titlePicture = "tangl102.pic",
             .highScoreFile = "tangl.dat",
             .highScoreTemp = "tangl.new",
+            .watchGameEnds = {},
         };
     }
 
@@ -193,7 +194,7 @@ TEST_F(RunOnHostTest, ReplaysOnTheRecordingsFilesAndReportsHowItEnded)
                                      "' was made by version test 1, this is test 2; it may not replay exactly\n";
     const std::string replayOf = "tangleroo: the replay of '" + recordingPath() + "' ";
     const Case cases[] = {
-        {"verified", Departure::None, "test 1", true, 0, ""},
+        {"verified", Departure::None, "test 1", true, 0, replayOf + "verified: it ended at PC time 5.000 ms"},
         {"watched", Departure::None, "test 1", false, kStatus, ""},
         {"another version", Departure::None, "test 2", true, 0, otherVersion},
         {"another state", Departure::OtherState, "test 1", true, 1, replayOf + "does not verify: "},

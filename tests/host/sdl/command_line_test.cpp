@@ -112,6 +112,11 @@ Ends endsOf(const Option& option, bool file)
     const std::string least = host::numberText(option.least);
     const std::string most = host::numberText(option.most);
     if (std::holds_alternative<host::option_kind::Switch>(option.kind)) return {{"yes", "no"}, {"maybe"}};
+    if (std::holds_alternative<host::option_kind::Address>(option.kind)) {
+        return {{"http://127.0.0.1:8080", "https://scores.example.org/table"},
+                {"ftp://example.org", "http://", "http:///path", "example.org", "http://a b"}};
+    }
+    if (std::holds_alternative<host::option_kind::Initials>(option.kind)) return {{"ABC", "a'<"}, {"AB", "ABCD"}};
     if (std::holds_alternative<host::option_kind::Decimal>(option.kind)) {
         return {{least, most}, {exact(option.least - nudge), exact(option.most + nudge), "nan"}};
     }
@@ -208,7 +213,8 @@ TEST(OptionTable, TheHelpAndANewSettingsFileNameEveryOption)
         const std::string shown =
             key + " = " +
             (std::holds_alternative<host::option_kind::Switch>(option.kind) ? "yes or no" : std::string());
-        const std::string byDefault = "(default " + host::optionValueText(option, defaults) + "): ";
+        const std::string value = host::optionValueText(option, defaults);
+        const std::string byDefault = "(default " + (value.empty() ? "none" : value) + "): ";
         for (const auto& [text, prefix] : {std::pair{help.stdoutText, "\n  "}, std::pair{file, "\n# "}}) {
             const auto line = text.find(prefix + shown);
             ASSERT_NE(line, std::string::npos) << key << "\n" << text;

@@ -9,10 +9,15 @@ namespace tangleroo::testing {
 
 namespace fs = std::filesystem;
 
-GameInWindow::GameInWindow(const XSession& x, const std::vector<std::string>& args, const std::string& settings)
+GameInWindow::GameInWindow(const XSession& x, const std::vector<std::string>& args, const std::string& settings,
+                           const std::vector<std::pair<std::string, std::string>>& files)
 {
     fs::create_directories(root_ / "run");
     fs::create_directories(configFile().parent_path());
+    for (const auto& [path, bytes] : files) {
+        fs::create_directories((root_ / path).parent_path());
+        writeFile(root_ / path, bytes);
+    }
     fs::copy_file(TANGLEROO_TITLE_PICTURE, root_ / "run" / "tangl102.pic");
     if (!settings.empty()) std::ofstream(configFile()) << settings;
     // Under the sanitizers: the desktop's message bus library, loaded by SDL, keeps a

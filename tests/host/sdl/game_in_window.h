@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/process.h"
@@ -15,7 +16,10 @@ namespace tangleroo::testing {
 
 class GameInWindow {
 public:
-    GameInWindow(const XSession& x, const std::vector<std::string>& args, const std::string& settings = {});
+    // `files` are put under the run's own directories first, by a path relative to them
+    // ("run/tangl.dat", "data/tangleroo/...").
+    GameInWindow(const XSession& x, const std::vector<std::string>& args, const std::string& settings = {},
+                 const std::vector<std::pair<std::string, std::string>>& files = {});
 
     std::filesystem::path configFile() const { return root_ / "config" / "tangleroo" / "tangleroo.conf"; }
     std::string settings() const;
