@@ -85,6 +85,7 @@ HeadlessRun runHeadless(const uint8_t* data, size_t size, const std::string& inp
         .titlePicture = tangleroo::kTitlePictureFile,
         .highScoreFile = tangleroo::kHighScoreFileName,
         .highScoreTemp = tangleroo::kHighScoreTempName,
+        .watchGameEnds = {},
     };
     std::vector<std::string> args = arguments;
     args.insert(args.end(), {"--max-ms", std::to_string(kFuzzedPcMs)});
