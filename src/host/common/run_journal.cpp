@@ -12,8 +12,8 @@ void RunJournal::replay(pc::recording::Recording recording, const std::string& p
     player_.emplace(std::move(recording));
     const pc::recording::Header& header = player_->header();
     if (header.programVersion != program_.version) {
-        errors_ << "tangleroo: the recording '" << path << "' was made by version " << header.programVersion
-                << ", this is " << program_.version << "; it may not replay exactly\n";
+        say_("tangleroo: the recording '" + path + "' was made by version " + header.programVersion + ", this is " +
+             program_.version + "; it may not replay exactly\n");
     }
     files_.keep(program_.highScoreFile);
     files_.keep(program_.highScoreTemp);
@@ -47,7 +47,7 @@ bool RunJournal::start(pc::Machine& machine, int64_t epochSeconds, bool mouseIns
     recorder_ = std::make_unique<pc::Recorder>(header(epochSeconds, mouseInstalled, machine.files()), keepInMemory_);
     std::string error;
     if (!recordPath_.empty() && !recorder_->startFile(pc::Recorder::File::CommandLine, recordPath_, false, error)) {
-        errors_ << "tangleroo: cannot write the recording '" << recordPath_ << "': " << error << "\n";
+        say_("tangleroo: cannot write the recording '" + recordPath_ + "': " + error + "\n");
         return false;
     }
     machine.setJournal(recorder_.get());
@@ -60,14 +60,14 @@ int RunJournal::finish(const pc::Machine& machine, int status)
     std::string error;
     const std::string state = program_.gameState();
     if (recorder_ && !recorder_->finishFiles(machine, status, state, error)) {
-        errors_ << "tangleroo: cannot write the recording: " << error << "\n";
+        say_("tangleroo: cannot write the recording: " + error + "\n");
         status = 2;
     }
     if (!player_) return status;
     const std::string why = verify_ ? player_->verify(machine, status, state) : player_->failure();
     if (!why.empty()) {
-        errors_ << "tangleroo: the replay of '" << replayPath_ << "' " << (verify_ ? "does not verify: " : "stopped: ")
-                << why << "\n";
+        say_("tangleroo: the replay of '" + replayPath_ + "' " + (verify_ ? "does not verify: " : "stopped: ") + why +
+             "\n");
         return 1;
     }
     return verify_ ? 0 : status;

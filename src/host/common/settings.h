@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/common/pad_mapping.h"
+#include "host/common/touch_model.h"
 
 namespace host {
 
@@ -27,6 +28,7 @@ struct Settings {
     bool mute = false;
     int volumePercent = 100;
     PadSettings pad;
+    TouchSettings touch;
     bool operator==(const Settings&) const = default;
 };
 

@@ -42,6 +42,14 @@ mergeInto(LibraryManager.library, {
     Module['page'].applyOptions(fullscreen !== 0, scale, mute !== 0);
   },
 
+  web_recording_started: function() {
+    Module['page'].recordingStarted();
+  },
+
+  web_recording_ended: function(path, error) {
+    Module['page'].recordingEnded(path ? UTF8ToString(path) : null, UTF8ToString(error));
+  },
+
   web_program_ended: function(status, text) {
     Module['page'].programEnded(status, UTF8ToString(text));
   },
