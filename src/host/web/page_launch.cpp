@@ -19,19 +19,21 @@ namespace host::web {
 
 namespace {
 
-// A recording opened on the page is far smaller than this; a file larger is none.
-constexpr size_t kLargestRecordingBytes = 16 * 1024 * 1024;
+// The page opens no larger recording (page_record.js).
+constexpr size_t kLargestRecordingBytes = 2 * 1024 * 1024;
 
 // The bytes of one of the page's files (in the browser's memory), none when it cannot be read
-// or holds more than `largest`.
+// or holds more than `largest`. The size is asked first: the page's memory is small.
 std::optional<std::vector<uint8_t>> readPageFile(const std::string& path, size_t largest)
 {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) return std::nullopt;
-    std::vector<uint8_t> bytes(largest + 1);
-    const size_t size = std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (std::ferror(file.get()) != 0 || size > largest) return std::nullopt;
-    bytes.resize(size);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+    const long size = std::ftell(file.get());
+    if (size < 0 || static_cast<unsigned long>(size) > largest || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
     return bytes;
 }
 

@@ -98,7 +98,7 @@
     type(named);
   });
   keys.addEventListener('input', () => {
-    for (const character of keys.value) type(character);
+    for (const character of keys.value) type(character === '\n' ? 'Enter' : character);
     keys.value = '';
   });
   keys.addEventListener('focus', () => document.body.classList.add('typing'));
