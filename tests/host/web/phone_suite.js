@@ -244,8 +244,9 @@ async function main() {
       const goesOnMs = await pcNow();
       await fingers.tapElement(page, '#pause');
       await pcTimePasses(page, 1000);
-      const escapeMs = await pcNow();
+      const playingMs = await pcNow();
       await fingers.tapElement(page, '#escape');
+      const escapeMs = await pcNow();
       await pcTimePasses(page, 1500);
       const download = page.waitForEvent('download');
       await fingers.tapElement(page, '#record');
@@ -264,7 +265,7 @@ async function main() {
       const dumps = [];
       for (let i = 0; fs.existsSync(path.join(scratch, `dump-${i}.json`)); i++) dumps.push(JSON.parse(fs.readFileSync(path.join(scratch, `dump-${i}.json`), 'utf8')));
       const between = (from, to) => dumps.filter((d) => d.ms > from && d.ms < to);
-      const inGame = between(0, escapeMs).filter((d) => d.game.lifeRunning);
+      const inGame = between(0, playingMs).filter((d) => d.game.lifeRunning);
       check(inGame.length > 10, `${inGame.length} of ${dumps.length} dumps in a game`);
       const xs = inGame.map((d) => d.game.shooterX);
       check(Math.max(...xs) >= 304 && Math.min(...xs) <= 8, `the shooter went from ${Math.min(...xs)} to ${Math.max(...xs)}`);
@@ -273,9 +274,10 @@ async function main() {
       const paused = between(pausedMs + 200, goesOnMs - 100).map((d) => d.game.frames);
       check(paused.length >= 5 && paused.every((frames) => frames === paused[0]), `frames while paused: ${paused}`);
       // The game goes on 300 ms after the press that ends the pause.
-      check(between(goesOnMs + 500, escapeMs - 100).every((d) => d.game.frames > paused[0]), 'the game did not go on');
+      check(between(goesOnMs + 500, playingMs).every((d) => d.game.frames > paused[0]), 'the game did not go on');
       const ended = between(escapeMs + 300, Infinity);
-      check(ended.length >= 5 && ended.every((d) => d.game.playersLeft === 0 && !d.game.lifeRunning), 'Esc did not end the game');
+      check(ended.length >= 5 && ended.every((d) => d.game.playersLeft === 0 && !d.game.lifeRunning),
+        `Esc did not end the game: ${ended.map((d) => [d.ms, d.game.playersLeft, d.game.lifeRunning]).slice(0, 6)}`);
     });
 
     await test('a recording opened on the page plays there', async () => {
