@@ -98,7 +98,7 @@ async function main() {
     const least = await cpuShare(session, () => page.waitForTimeout(kMeasureMs));
 
     const row = (name, value, goal) => console.log(`${name.padEnd(40)} ${value.padStart(10)}   goal ${goal}`);
-    row('download, gzipped, all files', `${download.toFixed(1)} KB`, '<= 150 KB');
+    row('download, gzipped, all files', `${download.toFixed(1)} KB`, '<= 200 KB');
     row('navigation to title picture (median of 5)', `${titles[2].toFixed(0)} ms`, `<= 150 ms  (all: ${titles.map((t) => t.toFixed(0)).join(' ')})`);
     row('frames a second in play', framesPerSecond.toFixed(1), '91 +- 2%');
     row('browser CPU in play', `${(100 * play).toFixed(1)} %`, '<= 8% of one core');

@@ -1,7 +1,9 @@
 // The browser's game pads (the Gamepad API): each pad's state, read at the page's animation
 // frames while a pad is there, goes to the web host whenever it changed; the host maps it as
 // the window does (host/common/pad_mapping.h). While a pad is in use the page's touch buttons
-// are hidden.
+// are hidden. A browser that watches for pads polls the devices all the while, which would
+// cost an idle page more than the game does, so the page begins to watch at the player's first
+// key, click or touch.
 'use strict';
 
 (function () {
@@ -62,6 +64,12 @@
     polling = true;
     requestAnimationFrame(poll);
   }
-  window.addEventListener('gamepadconnected', startPolling);
-  window.addEventListener('gamepaddisconnected', startPolling);
+  function watch() {
+    for (const type of kFirstInputs) window.removeEventListener(type, watch, true);
+    window.addEventListener('gamepadconnected', startPolling);
+    window.addEventListener('gamepaddisconnected', startPolling);
+    startPolling();
+  }
+  const kFirstInputs = ['keydown', 'pointerdown', 'touchstart'];
+  for (const type of kFirstInputs) window.addEventListener(type, watch, true);
 })();

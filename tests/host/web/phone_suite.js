@@ -348,7 +348,9 @@ async function main() {
         }, state);
         await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
       };
-      // South presses Play as the left button does, where the arrow is.
+      // The page watches for pads from the first key on. South presses Play as the left
+      // button does, where the arrow is.
+      await page.keyboard.press('Shift');
       const start = await browser.picturePoint(page, ...kPlay);
       await page.mouse.move(start.x, start.y);
       await plug(pad(0, false));
