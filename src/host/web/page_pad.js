@@ -13,8 +13,10 @@
   // The standard layout's buttons, as host::web::PadState's bits.
   const kButtonBits = [[0, 1], [1, 2], [8, 4], [12, 8], [13, 16], [14, 32], [15, 64]];
   const kRightTrigger = 7;
+  const kFirstInputs = ['keydown', 'pointerdown', 'touchstart'];
   const last = new Array(kPads).fill(null);
   let polling = false;
+  let watching = false;
 
   function pressed(pad, index) {
     const button = pad.buttons[index];
@@ -64,12 +66,25 @@
     polling = true;
     requestAnimationFrame(poll);
   }
+  // A hidden page reads no pads, so none may go on holding what it held: they count again as
+  // they are once the page is back.
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden) {
+      if (watching) startPolling();
+      return;
+    }
+    for (let index = 0; index < kPads; index++) {
+      if (last[index]) page.push({ kind: kPadGone, value: index });
+      last[index] = null;
+    }
+  });
+
   function watch() {
+    watching = true;
     for (const type of kFirstInputs) window.removeEventListener(type, watch, true);
     window.addEventListener('gamepadconnected', startPolling);
     window.addEventListener('gamepaddisconnected', startPolling);
     startPolling();
   }
-  const kFirstInputs = ['keydown', 'pointerdown', 'touchstart'];
   for (const type of kFirstInputs) window.addEventListener(type, watch, true);
 })();
