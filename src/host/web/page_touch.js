@@ -13,12 +13,17 @@
   const kKeyDown = 1, kKeyUp = 2;
 
   // A phone or a tablet lays the page out for the thumbs from the start; any other screen
-  // does once it is touched.
+  // does once it is touched, and goes back to the mouse's layout (and its pointer lock) when
+  // a mouse is pressed.
   function useTouch() {
     document.body.classList.add('touch');
     document.body.classList.remove('pad');
   }
-  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) useTouch();
+  const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  if (coarse) useTouch();
+  window.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'mouse' && !coarse) document.body.classList.remove('touch');
+  }, true);
 
   function fingers(kind) {
     return (event) => {

@@ -78,6 +78,17 @@ function shooterAt(page) {
   });
 }
 
+// A hash of the picture.
+function pictureHash(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let hash = 2166136261;
+    for (let i = 0; i < pixels.length; i++) hash = Math.imul(hash ^ pixels[i], 16777619);
+    return hash >>> 0;
+  });
+}
+
 function box(page, selector) {
   return page.locator(selector).boundingBox();
 }
@@ -238,9 +249,20 @@ async function main() {
       await fingers.lift(1);
       // Pause, a while, and on again; then Esc. The PC times say where to look in the dumps.
       const pcNow = () => page.evaluate(() => Module.page.pcTimeMs());
-      await fingers.tapElement(page, '#pause');
-      const pausedMs = await pcNow();
-      await pcTimePasses(page, 1000);
+      // A life lost as the button is pressed takes the press with it (the next life resets
+      // the mouse): then the game is paused once a life runs again.
+      let pausedMs = 0;
+      for (let attempt = 0; attempt < 4 && !pausedMs; attempt++) {
+        await until(page, shooterAt, (at) => at !== null, 'a life running');
+        await fingers.tapElement(page, '#pause');
+        const tappedMs = await pcNow();
+        await pcTimePasses(page, 300);
+        const still = await pictureHash(page);
+        await pcTimePasses(page, 300);
+        if ((await pictureHash(page)) === still) pausedMs = tappedMs;
+      }
+      check(pausedMs, 'the game did not pause');
+      await pcTimePasses(page, 400);
       const goesOnMs = await pcNow();
       await fingers.tapElement(page, '#pause');
       await pcTimePasses(page, 1000);
