@@ -62,6 +62,9 @@ void web_present(double pcMs, const uint8_t* rgba, int width, int height, int x,
                  int changedHeight);
 // Whether the page should hold the pointer lock.
 void web_want_pointer_lock(int want);
+// Whether the program waits for a key (pc::Machine::waitingForKey), so that a tap offers the
+// phone's keyboard.
+void web_key_wait(int waiting);
 // The speaker sounds `hz` (0: silent) from page time `atMs` on.
 void web_speaker(double atMs, double hz);
 void web_save_screenshot();

@@ -26,6 +26,10 @@ mergeInto(LibraryManager.library, {
     Module['page'].wantPointerLock(want !== 0);
   },
 
+  web_key_wait: function(waiting) {
+    Module['page'].keyWait(waiting !== 0);
+  },
+
   web_speaker: function(atMs, hz) {
     Module['page'].speaker(atMs, hz);
   },

@@ -40,6 +40,15 @@
       }
     };
   }
+  // While the program waits for a key, a tap offers the phone's keyboard (a phone shows it
+  // only for a tap).
+  let readsKeys = false;
+  Module.page.keyWait = (waiting) => {
+    readsKeys = waiting;
+  };
+  stage.addEventListener('touchend', (event) => {
+    if (readsKeys && !controls.contains(event.target) && document.activeElement !== keys) raiseKeyboard();
+  });
   const active = { passive: false };
   stage.addEventListener('touchstart', fingers(kTouchStart), active);
   stage.addEventListener('touchmove', fingers(kTouchMove), active);
@@ -87,13 +96,13 @@
     page.push({ kind: kKeyDown, value: softKey, key });
     page.push({ kind: kKeyUp, value: softKey });
   }
-  document.getElementById('keyboard').addEventListener('click', () => {
-    if (document.activeElement === keys) {
-      keys.blur();
-      return;
-    }
+  function raiseKeyboard() {
     keys.inputMode = playing ? 'text' : 'numeric';
     keys.focus();
+  }
+  document.getElementById('keyboard').addEventListener('click', () => {
+    if (document.activeElement === keys) keys.blur();
+    else raiseKeyboard();
   });
   const namedInputs = { insertLineBreak: 'Enter', insertParagraph: 'Enter', deleteContentBackward: 'Backspace' };
   keys.addEventListener('beforeinput', (event) => {

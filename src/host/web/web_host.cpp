@@ -103,6 +103,13 @@ void WebHost::followCursor(pc::Machine& machine)
     }
 }
 
+void WebHost::followKeyWait(const pc::Machine& machine)
+{
+    if (machine.waitingForKey() == keyWaitShown_) return;
+    keyWaitShown_ = machine.waitingForKey();
+    web_key_wait(keyWaitShown_ ? 1 : 0);
+}
+
 bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowUs)
 {
     const PicturePoint at{event.x, event.y, event.over != 0};
@@ -169,6 +176,7 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
     }
     schedule_.waitFor(nowUs);
     followCursor(machine);
+    followKeyWait(machine);
     handleWaiting(machine, nowUs);
     if (replay_ != nullptr) {
         replay_->sync(machine, nowUs);
@@ -213,6 +221,7 @@ uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
         until = std::clamp(*repeat, nowUs, until);
     }
+    followKeyWait(machine);
     clock_.sleep(schedule_.dueNs(until), true);
     const uint64_t atUs = std::clamp(schedule_.pcNow(), nowUs, until);
     if (atUs > deadlineUs) {

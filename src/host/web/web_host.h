@@ -68,6 +68,8 @@ private:
     bool handleWatching(const PageEvent& event);
     void present(const pc::Machine& machine);
     void followCursor(pc::Machine& machine);
+    // Tells the page whether the program waits for a key.
+    void followKeyWait(const pc::Machine& machine);
     void runCommand(PageCommand command, pc::Machine& machine);
     void toggleRecording(pc::Machine& machine);
     uint64_t idleWatching(pc::Machine& machine, uint64_t nowUs);
@@ -84,6 +86,7 @@ private:
     int64_t epochSeconds_ = 0;
     bool started_ = false;
     bool lockWanted_ = false;
+    bool keyWaitShown_ = false;
     uint64_t catchUpUs_ = 0;  // where an idle wait that slept past its deadline goes on
     pc::Recorder* recorder_ = nullptr;
     std::function<std::string()> gameState_;

@@ -331,8 +331,12 @@ async function main() {
       await fingers.lift(2);
       await fingers.lift(1);
       await fingers.tapElement(page, '#escape');
-      await fingers.tapElement(page, '#keyboard');
-      check(await page.evaluate(() => document.activeElement.id === 'keys' && document.activeElement.inputMode === 'text'), 'no keyboard for text');
+      // At the game's end the program waits for a key: a tap offers the keyboard for text.
+      const keyboardUp = () => page.evaluate(() => document.activeElement.id === 'keys' && document.activeElement.inputMode === 'text');
+      await until(page, async (p) => {
+        if (!(await keyboardUp())) await fingers.tap(200, y);
+        return keyboardUp();
+      }, (up) => up, 'the keyboard');
       // What a phone's keyboard types comes as input, not as key presses.
       await page.keyboard.insertText(' ');
       await page.keyboard.insertText('ABC');
