@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 192, 256, 512};
 constexpr int kWindowIconSize = 64;
 
 bool writeWindowIconSource(const std::string& path)

@@ -1,6 +1,7 @@
 // The page's costs in headless Chromium: the download (every file gzipped), the time from
 // navigation to the title picture, the frames a second in play, and the browser's processor
-// time (all its processes) at an idle menu and in play. Beside the last, what this browser
+// time (all its processes) at an idle menu, in play with the mouse and in a touch game on a
+// phone (mobile emulation). Beside the last, what this browser
 // spends on the least a page like ours can do: a canvas of the picture's size, shown as large,
 // of which a 16 x 16 square changes at every one of 60 frames a second.
 //
@@ -93,15 +94,42 @@ async function main() {
     const [realEnd, pcEnd] = await page.evaluate(() => [performance.now(), Module.page.pcTimeMs()]);
     const framesPerSecond = (kFramesPerPcSecond * (pcEnd - pcStart)) / (realEnd - realStart);
 
+    // The same on a phone held upright (mobile emulation, a touch screen): a finger sweeps
+    // below the picture, a second one fires now and then.
+    await page.goto(served.url + 'blank');
+    const phone = await session.context.newPage();
+    const cdp = await session.context.newCDPSession(phone);
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 1, mobile: true });
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+    await phone.goto(served.url);
+    await browser.waitForTitle(phone);
+    const playButton = await browser.picturePoint(phone, 120, 188);
+    await touch('touchStart', [[playButton.x, playButton.y]]);
+    await touch('touchEnd', []);
+    await phone.waitForTimeout(1500);
+    const touchPlay = await cpuShare(session, async () => {
+      for (let step = 0; step < kMeasureMs / 250; step++) {
+        const x = step % 8 < 4 ? 100 : 300;
+        await touch('touchStart', [[200, 600]]);
+        for (let move = 1; move <= 4; move++) await touch('touchMove', [[200 + ((x - 200) * move) / 4, 600]]);
+        if (step % 4 === 0) await touch('touchMove', [[x, 600], [350, 500]]);
+        await touch('touchEnd', []);
+        await phone.waitForTimeout(250);
+      }
+    });
+    await phone.close();
+
     await page.goto(served.url + 'least');
     await page.waitForTimeout(1500);
     const least = await cpuShare(session, () => page.waitForTimeout(kMeasureMs));
 
     const row = (name, value, goal) => console.log(`${name.padEnd(40)} ${value.padStart(10)}   goal ${goal}`);
-    row('download, gzipped, all files', `${download.toFixed(1)} KB`, '<= 150 KB');
+    row('download, gzipped, all files', `${download.toFixed(1)} KB`, '<= 200 KB');
     row('navigation to title picture (median of 5)', `${titles[2].toFixed(0)} ms`, `<= 150 ms  (all: ${titles.map((t) => t.toFixed(0)).join(' ')})`);
     row('frames a second in play', framesPerSecond.toFixed(1), '91 +- 2%');
-    row('browser CPU in play', `${(100 * play).toFixed(1)} %`, '<= 8% of one core');
+    row('browser CPU in play', `${(100 * play).toFixed(1)} %`, `<= 8% of one core, <= 1.3x the least (${(play / least).toFixed(2)}x)`);
+    row('browser CPU in a touch game on a phone', `${(100 * touchPlay).toFixed(1)} %`, `<= 1.3x the least (${(touchPlay / least).toFixed(2)}x)`);
     row('  the least a page can do (16 x 16 at 60 Hz)', `${(100 * least).toFixed(1)} %`, '(what this browser spends at the least)');
     row('browser CPU at an idle menu', `${(100 * idle).toFixed(1)} %`, '<= 1% of one core');
   } finally {

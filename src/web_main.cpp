@@ -5,6 +5,7 @@
 #include "display/title_picture.h"
 #include "host/web/page_launch.h"
 #include "scores/high_score_file.h"
+#include "shell/game.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv)
@@ -12,9 +13,8 @@ int main(int argc, char** argv)
     const host::ProgramDescription program{
         .version = TANGLEROO_VERSION,
         .main = tangleroo::gameMain,
-        // The page neither records nor replays, so it has no use for the state dump, which
-        // would only add to its download.
-        .gameState = {},
+        // A recording's end holds a hash of the state, so that its replay can be verified.
+        .gameState = tangleroo::dumpGameState,
         .titlePicture = tangleroo::kTitlePictureFile,
         .highScoreFile = tangleroo::kHighScoreFileName,
         .highScoreTemp = tangleroo::kHighScoreTempName,

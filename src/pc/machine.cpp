@@ -95,7 +95,9 @@ void Machine::waitForInput()
 
 uint8_t Machine::readKeyCode()
 {
+    waitingForKey_ = true;
     while (!keyboard_.keyWaiting()) waitForInput();
+    waitingForKey_ = false;
     return keyboard_.readCode();
 }
 

@@ -114,6 +114,10 @@ public:
     void waitForInput();
     // One code as getch reads it, waiting for a key if need be.
     uint8_t readKeyCode();
+    // Whether the program waits for a key in readKeyCode (getch, line input), as a host sees
+    // while it is idle: a host whose keyboard is shown only when asked for (a phone's) offers
+    // it then.
+    bool waitingForKey() const { return waitingForKey_; }
 
     // ---- Devices ----
     Video& video() { return video_; }
@@ -179,6 +183,7 @@ private:
     Journal* journal_ = nullptr;
     MemoryFiles* memoryFiles_ = nullptr;
     bool endedByHost_ = false;
+    bool waitingForKey_ = false;
     int64_t epochSeconds_ = 0;
     uint64_t nowUs_ = 0;
     uint64_t deadlineUs_ = std::numeric_limits<uint64_t>::max();

@@ -29,7 +29,7 @@ for page in man6/tangleroo.6 man1/tangleroo-scores.1; do
 done
 
 # The PNG's width and height, four bytes each, big-endian, at bytes 16 to 23.
-for size in 16 22 24 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 192 256 512; do
   icon="$usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -f "$icon" ] || fail "no icon of $size"
   [ "$(od -An -c -j1 -N3 "$icon" | tr -d ' ')" = PNG ] || fail "icon of $size is not a PNG"

@@ -1,5 +1,5 @@
-// The mouse driver's buttons as the host's devices hold them together: the desktop's mouse and
-// the game pads each hold some buttons, and a button is down for the driver while any device
+// The mouse driver's buttons as the host's devices hold them together: the desktop's mouse, the
+// touch screen and the game pads each hold some buttons, and a button is down for the driver while any device
 // holds it, so letting go on one device does not lift a button held on another.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace host {
 
-enum class ButtonDevice { Pointer, Pads };
+enum class ButtonDevice { Pointer, Touch, Pads };
 
 class MouseButtons {
 public:
@@ -30,9 +30,9 @@ public:
     }
 
 private:
-    unsigned driverMask() const { return held_[0] | held_[1]; }
+    unsigned driverMask() const { return held_[0] | held_[1] | held_[2]; }
 
-    std::array<unsigned, 2> held_{};
+    std::array<unsigned, 3> held_{};
 };
 
 }  // namespace host

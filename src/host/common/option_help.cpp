@@ -16,13 +16,17 @@ bool ranged(const Option& option)
     return !std::holds_alternative<option_kind::Switch>(option.kind) &&
            !std::holds_alternative<option_kind::File>(option.kind) &&
            !std::holds_alternative<option_kind::Address>(option.kind) &&
-           !std::holds_alternative<option_kind::Initials>(option.kind);
+           !std::holds_alternative<option_kind::Initials>(option.kind) &&
+           !std::holds_alternative<option_kind::Either>(option.kind);
 }
 
 // The values a key of the settings file takes, for the player to read.
 std::string fileValues(const Option& option)
 {
     if (std::holds_alternative<option_kind::Switch>(option.kind)) return "yes or no";
+    if (const auto* either = std::get_if<option_kind::Either>(&option.kind)) {
+        return std::string(either->no) + " or " + std::string(either->yes);
+    }
     if (std::holds_alternative<option_kind::Window>(option.kind)) {
         return "auto (fitted to the desktop), N from " + range(option) + ", or WIDTHxHEIGHT from " +
                std::to_string(kSmallestWindowWidth) + "x" + std::to_string(kSmallestWindowHeight) + " to " +

@@ -87,26 +87,27 @@ std::string numberText(double value)
 std::string optionTakes(const Option& option, OptionReader reader)
 {
     const std::string range = "from " + numberText(option.least) + " to " + numberText(option.most);
-    return std::visit(Visit{
-                          [](const option_kind::Switch&) -> std::string { return "yes or no"; },
-                          [&](const option_kind::Whole&) { return "a whole number " + range; },
-                          [&](const option_kind::Decimal&) { return "a number " + range; },
-                          [&](const option_kind::Window&) {
-                              if (reader != kSettingsFile) return "a whole number " + range;
-                              return "auto, a scale " + range + ", or a size from " +
-                                     std::to_string(kSmallestWindowWidth) + "x" +
-                                     std::to_string(kSmallestWindowHeight) + " to " +
-                                     std::to_string(kLargestWindowWidth) + "x" + std::to_string(kLargestWindowHeight);
-                          },
-                          [](const option_kind::File&) -> std::string { return "a file name"; },
-                          [](const option_kind::Address&) -> std::string {
-                              return "an http:// or https:// address, or nothing for none";
-                          },
-                          [](const option_kind::Initials&) -> std::string {
-                              return "three letters, digits or other printable characters";
-                          },
-                      },
-                      option.kind);
+    return std::visit(
+        Visit{
+            [](const option_kind::Switch&) -> std::string { return "yes or no"; },
+            [&](const option_kind::Whole&) { return "a whole number " + range; },
+            [&](const option_kind::Decimal&) { return "a number " + range; },
+            [&](const option_kind::Window&) {
+                if (reader != kSettingsFile) return "a whole number " + range;
+                return "auto, a scale " + range + ", or a size from " + std::to_string(kSmallestWindowWidth) + "x" +
+                       std::to_string(kSmallestWindowHeight) + " to " + std::to_string(kLargestWindowWidth) + "x" +
+                       std::to_string(kLargestWindowHeight);
+            },
+            [](const option_kind::File&) -> std::string { return "a file name"; },
+            [](const option_kind::Address&) -> std::string {
+                return "an http:// or https:// address, or nothing for none";
+            },
+            [](const option_kind::Initials&) -> std::string {
+                return "three letters, digits or other printable characters";
+            },
+            [](const option_kind::Either& kind) { return std::string(kind.no) + " or " + std::string(kind.yes); },
+        },
+        option.kind);
 }
 
 bool readOptionValue(const Option& option, OptionReader reader, const std::string& text, Settings& settings)
@@ -147,6 +148,11 @@ bool readOptionValue(const Option& option, OptionReader reader, const std::strin
                 kind.field(settings) = text;
                 return true;
             },
+            [&](const option_kind::Either& kind) {
+                if (text != kind.no && text != kind.yes) return false;
+                kind.field(settings) = text == kind.yes;
+                return true;
+            },
         },
         option.kind);
 }
@@ -155,16 +161,18 @@ std::string optionValueText(const Option& option, const Settings& settings)
 {
     // The fields are reached through functions that could write them; here they are only read.
     Settings& read = const_cast<Settings&>(settings);
-    return std::visit(Visit{
-                          [&](const option_kind::Switch& kind) { return yesNo(kind.field(read)); },
-                          [&](const option_kind::Whole& kind) { return std::to_string(kind.field(read)); },
-                          [&](const option_kind::Decimal& kind) { return numberText(kind.field(read)); },
-                          [&](const option_kind::Window&) { return windowSettingValue(settings); },
-                          [&](const option_kind::File& kind) { return kind.field(read); },
-                          [&](const option_kind::Address& kind) { return kind.field(read); },
-                          [&](const option_kind::Initials& kind) { return kind.field(read); },
-                      },
-                      option.kind);
+    return std::visit(
+        Visit{
+            [&](const option_kind::Switch& kind) { return yesNo(kind.field(read)); },
+            [&](const option_kind::Whole& kind) { return std::to_string(kind.field(read)); },
+            [&](const option_kind::Decimal& kind) { return numberText(kind.field(read)); },
+            [&](const option_kind::Window&) { return windowSettingValue(settings); },
+            [&](const option_kind::File& kind) { return kind.field(read); },
+            [&](const option_kind::Address& kind) { return kind.field(read); },
+            [&](const option_kind::Initials& kind) { return kind.field(read); },
+            [&](const option_kind::Either& kind) { return std::string(kind.field(read) ? kind.yes : kind.no); },
+        },
+        option.kind);
 }
 
 }  // namespace host

@@ -64,10 +64,17 @@ struct Initials {
     std::string& (*field)(Settings&);
 };
 
+// One of two named values: `no` leaves the field false, `yes` makes it true.
+struct Either {
+    std::string_view no;
+    std::string_view yes;
+    bool& (*field)(Settings&);
+};
+
 }  // namespace option_kind
 
 using OptionKind = std::variant<option_kind::Switch, option_kind::Whole, option_kind::Decimal, option_kind::Window,
-                                option_kind::File, option_kind::Address, option_kind::Initials>;
+                                option_kind::File, option_kind::Address, option_kind::Initials, option_kind::Either>;
 
 struct Option {
     // The settings file's key, or for an option that the file does not take its name.
@@ -123,7 +130,7 @@ inline constexpr Option kOptionTable[] = {
      .least = 0.1,
      .most = 10,
      .help = "a game pad's speed at every tilt",
-     .readers = kSettingsFile | kWindowCommandLine,
+     .readers = kEveryReader,
      .kind = option_kind::Decimal{[](Settings& s) -> double& { return s.pad.sensitivity; }}},
     {.key = "pad-dead-zone",
      .argument = "F",
@@ -131,11 +138,11 @@ inline constexpr Option kOptionTable[] = {
      // A dead zone of the whole travel would leave the stick nothing to do.
      .most = 0.9,
      .help = "the share of the stick's travel from its centre that moves nothing",
-     .readers = kSettingsFile | kWindowCommandLine,
+     .readers = kEveryReader,
      .kind = option_kind::Decimal{[](Settings& s) -> double& { return s.pad.deadZone; }}},
     {.key = "pad-invert-y",
      .help = "stick and d-pad up move the shooter down",
-     .readers = kSettingsFile | kWindowCommandLine,
+     .readers = kEveryReader,
      .kind = option_kind::Switch{[](Settings& s) -> bool& { return s.pad.invertY; }}},
     {.key = "scores-server",
      .argument = "URL",
@@ -147,6 +154,18 @@ inline constexpr Option kOptionTable[] = {
      .help = "the three characters the online table shows for you",
      .readers = kSettingsFile | kWindowCommandLine,
      .kind = option_kind::Initials{[](Settings& s) -> std::string& { return s.scoresName; }}},
+    {.key = "touch-sensitivity",
+     .argument = "F",
+     .least = 0.1,
+     .most = 10,
+     .help = "mickeys per pixel of a finger's motion in a game",
+     .readers = kPageParameters,
+     .kind = option_kind::Decimal{[](Settings& s) -> double& { return s.touch.sensitivity; }}},
+    {.key = "touch-fire",
+     .argument = "hold|always",
+     .help = "in a game a second finger fires (hold), or the steering finger too (always)",
+     .readers = kPageParameters,
+     .kind = option_kind::Either{"hold", "always", [](Settings& s) -> bool& { return s.touch.fireWhileSteering; }}},
 };
 
 // The row of `key`; naming a key the table has not stops the build.

@@ -46,6 +46,14 @@ void PadMapping::releaseAll()
 
 unsigned PadMapping::mouseButtons() const { return (south_ || trigger_ ? 1u : 0u) | (east_ ? 2u : 0u); }
 
+bool PadMapping::moving() const
+{
+    double x = 0.0;
+    double y = 0.0;
+    stickRate(x, y);
+    return x != 0.0 || y != 0.0 || dpadUp_ || dpadDown_ || dpadLeft_ || dpadRight_;
+}
+
 void PadMapping::stickRate(double& x, double& y) const
 {
     x = 0.0;

@@ -72,6 +72,8 @@ public:
     Mickeys advance(uint64_t elapsedUs);
     // The mouse buttons the pad holds, as the driver's mask: bit 0 left, bit 1 right.
     unsigned mouseButtons() const;
+    // Whether the pad as it is now moves the mouse, so that time passing matters to it.
+    bool moving() const;
 
 private:
     // Mickeys a second along each axis for the stick as it is, before the d-pad.

@@ -17,8 +17,8 @@ void RunJournal::replay(std::unique_ptr<pc::recording::ByteSource> source, pc::r
     player_.emplace(*replaySource_, std::move(outline));
     const pc::recording::Header& header = player_->header();
     if (header.programVersion != program_.version) {
-        errors_ << "tangleroo: the recording '" << path << "' was made by version " << header.programVersion
-                << ", this is " << program_.version << "; it may not replay exactly\n";
+        say_("tangleroo: the recording '" + path + "' was made by version " + header.programVersion + ", this is " +
+             program_.version + "; it may not replay exactly\n");
     }
     files_.keep(program_.highScoreFile);
     files_.keep(program_.highScoreTemp);
@@ -52,14 +52,13 @@ bool RunJournal::start(pc::Machine& machine, int64_t epochSeconds, bool mouseIns
     // The replay reads its file as it goes, so the new recording cannot take its place.
     std::error_code ignored;
     if (player_ && !recordPath_.empty() && std::filesystem::equivalent(recordPath_, replayPath_, ignored)) {
-        errors_ << "tangleroo: cannot write the recording '" << recordPath_
-                << "': it is the recording being replayed\n";
+        say_("tangleroo: cannot write the recording '" + recordPath_ + "': it is the recording being replayed\n");
         return false;
     }
     recorder_ = std::make_unique<pc::Recorder>(header(epochSeconds, mouseInstalled, machine.files()), keepInMemory_);
     std::string error;
     if (!recordPath_.empty() && !recorder_->startFile(pc::Recorder::File::CommandLine, recordPath_, false, error)) {
-        errors_ << "tangleroo: cannot write the recording '" << recordPath_ << "': " << error << "\n";
+        say_("tangleroo: cannot write the recording '" + recordPath_ + "': " + error + "\n");
         return false;
     }
     machine.setJournal(recorder_.get());
@@ -73,20 +72,20 @@ int RunJournal::finish(const pc::Machine& machine, int status)
     const std::string state = program_.gameState();
     end_ = End{machine.nowUs(), pc::stateHash(machine, state), {}};
     if (recorder_ && !recorder_->finishFiles(machine, status, state, error)) {
-        errors_ << "tangleroo: cannot write the recording: " << error << "\n";
+        say_("tangleroo: cannot write the recording: " + error + "\n");
         status = 2;
     }
     if (!player_) return status;
     const std::string why = verify_ ? player_->verify(machine, status, state) : player_->failure();
     if (!why.empty()) {
         end_->difference = why;
-        errors_ << "tangleroo: the replay of '" << replayPath_ << "' " << (verify_ ? "does not verify: " : "stopped: ")
-                << why << "\n";
+        say_("tangleroo: the replay of '" + replayPath_ + "' " + (verify_ ? "does not verify: " : "stopped: ") + why +
+             "\n");
         return 1;
     }
     if (verify_) {
-        errors_ << "tangleroo: the replay of '" << replayPath_ << "' verified: it ended at PC time "
-                << pc::formatPcTime(end_->us) << " in the recorded state\n";
+        say_("tangleroo: the replay of '" + replayPath_ + "' verified: it ended at PC time " +
+             pc::formatPcTime(end_->us) + " in the recorded state\n");
     }
     return verify_ ? 0 : status;
 }

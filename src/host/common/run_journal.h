@@ -1,6 +1,6 @@
 // A run's journal: the recording being written as the run goes, or the recording played back
 // in place of the player's input, with the high-score file it began with held in memory so
-// that a replay never reads or writes the player's own files. Messages go to `errors`; the
+// that a replay never reads or writes the player's own files. Messages go to `say`; the
 // files it reads are read by what the host's launch passes in, so it stays portable.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/common/journal_port.h"
@@ -32,7 +33,14 @@ using ReadFile = std::function<std::optional<std::vector<uint8_t>>(const std::st
 
 class RunJournal final : public JournalPort {
 public:
-    RunJournal(const ProgramDescription& program, std::ostream& errors) : program_(program), errors_(errors) {}
+    // Where a message goes: a line, with its newline.
+    using Say = std::function<void(const std::string&)>;
+
+    RunJournal(const ProgramDescription& program, Say say) : program_(program), say_(std::move(say)) {}
+    RunJournal(const ProgramDescription& program, std::ostream& errors)
+        : RunJournal(program, [&errors](const std::string& line) { errors << line; })
+    {
+    }
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
 
@@ -71,7 +79,7 @@ private:
     pc::recording::Header header(int64_t epochSeconds, bool mouseInstalled, const pc::FilePlaces& places) const;
 
     const ProgramDescription& program_;
-    std::ostream& errors_;
+    Say say_;
     std::unique_ptr<pc::recording::ByteSource> replaySource_;
     std::optional<pc::JournalPlayer> player_;
     std::string replayPath_;

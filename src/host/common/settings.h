@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/common/pad_mapping.h"
+#include "host/common/touch_model.h"
 
 namespace host {
 
@@ -32,6 +33,7 @@ struct Settings {
     std::string scoresServer;
     // The three characters the table shows for the player.
     std::string scoresName = "---";
+    TouchSettings touch;
     bool operator==(const Settings&) const = default;
 };
 

@@ -106,7 +106,11 @@
     notice.hidden = !text;
   }
 
+  // A touch screen plays without the lock (page_touch.js), so it is not asked for there.
+  const touching = () => document.body.classList.contains('touch');
+
   function takeLock() {
+    if (touching()) return;
     const asked = canvas.requestPointerLock();
     if (asked && asked.catch) asked.catch(() => showNotice('Click the picture to play'));
   }
@@ -126,7 +130,7 @@
     showNotice(lockWanted && !locked ? 'Click the picture to go on playing \u00b7 Esc ends the game' : '');
   });
   document.addEventListener('pointerlockerror', () => {
-    if (lockWanted) showNotice('Click the picture to play');
+    if (lockWanted && !touching()) showNotice('Click the picture to play');
   });
 
   document.addEventListener('mousemove', (event) => {
@@ -491,4 +495,6 @@
     },
   };
   fit();
+  // For the page's other scripts (page_touch.js, page_pad.js, page_record.js).
+  window.tanglerooPage = { push, pointAt, physicalKey, startSound, showNotice };
 })();

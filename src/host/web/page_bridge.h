@@ -16,6 +16,17 @@ struct PageEvent {
         ButtonUp = 5,
         LockChanged = 6,  // value: 1 locked, 0 released
         FocusLost = 7,
+        // value: the finger; dx, dy: where it is, in CSS pixels; x, y, over: as the pointer's
+        TouchStart = 8,
+        TouchMove = 9,
+        TouchEnd = 10,
+        TouchLost = 11,    // the page lost every finger and its own buttons
+        PauseButton = 12,  // the page's pause button: value 1 down, 0 up
+        // value: the pad; flags: host::web::PadState's buttons; dx, dy: the left stick; x: the
+        // right trigger
+        PadChanged = 13,
+        PadGone = 14,
+        RecordButton = 15,
     };
     static constexpr int32_t kCtrl = 1;
     static constexpr int32_t kAlt = 2;
@@ -51,6 +62,9 @@ void web_present(double pcMs, const uint8_t* rgba, int width, int height, int x,
                  int changedHeight);
 // Whether the page should hold the pointer lock.
 void web_want_pointer_lock(int want);
+// Whether the program waits for a key (pc::Machine::waitingForKey), so that a tap offers the
+// phone's keyboard.
+void web_key_wait(int waiting);
 // The speaker sounds `hz` (0: silent) from page time `atMs` on.
 void web_speaker(double atMs, double hz);
 void web_save_screenshot();
@@ -58,6 +72,10 @@ void web_toggle_fullscreen();
 // The page's options: full screen at the first click, the picture's scale (0: fit the
 // page), the sound off.
 void web_apply_options(int fullscreen, int scale, int mute);
+// A recording of the run began; or it ended, written to the file at `path` (null when it could
+// not be written, with `error`) for the page to hand to the player.
+void web_recording_started();
+void web_recording_ended(const char* path, const char* error);
 // The program ended with `status`, leaving `text` on its text screen.
 void web_program_ended(int status, const char* text);
 // The program is about to update the files that other tabs share: the page takes them for

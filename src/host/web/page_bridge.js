@@ -26,6 +26,10 @@ mergeInto(LibraryManager.library, {
     Module['page'].wantPointerLock(want !== 0);
   },
 
+  web_key_wait: function(waiting) {
+    Module['page'].keyWait(waiting !== 0);
+  },
+
   web_speaker: function(atMs, hz) {
     Module['page'].speaker(atMs, hz);
   },
@@ -40,6 +44,14 @@ mergeInto(LibraryManager.library, {
 
   web_apply_options: function(fullscreen, scale, mute) {
     Module['page'].applyOptions(fullscreen !== 0, scale, mute !== 0);
+  },
+
+  web_recording_started: function() {
+    Module['page'].recordingStarted();
+  },
+
+  web_recording_ended: function(path, error) {
+    Module['page'].recordingEnded(path ? UTF8ToString(path) : null, UTF8ToString(error));
   },
 
   web_program_ended: function(status, text) {

@@ -17,7 +17,7 @@ bool isSingleLetter(std::string_view key)
 PageKey translateKey(std::string_view key, KeyModifiers modifiers)
 {
     if (key == "F12") {
-        return {std::nullopt, PageCommand::Screenshot};
+        return {std::nullopt, modifiers.ctrl ? PageCommand::ToggleRecording : PageCommand::Screenshot};
     }
     if (key == "Enter" && modifiers.alt) {
         return {std::nullopt, PageCommand::ToggleFullscreen};

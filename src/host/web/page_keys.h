@@ -18,6 +18,7 @@ namespace host::web {
 enum class PageCommand {
     None,
     Screenshot,        // F12
+    ToggleRecording,   // Ctrl+F12
     ToggleFullscreen,  // Alt+Enter
 };
 

@@ -1,23 +1,51 @@
 #include "host/web/page_launch.h"
 
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "host/common/run_journal.h"
 #include "host/common/run_on_host.h"
 #include "host/web/page_bridge.h"
 #include "host/web/page_options.h"
 #include "host/web/web_host.h"
 #include "pc/machine.h"
+#include "pc/recording_format.h"
 #include "pc/text_export.h"
 
 namespace host::web {
 
 namespace {
 
+// The page opens no larger recording (page_record.js).
+constexpr size_t kLargestRecordingBytes = 2 * 1024 * 1024;
+
+// The bytes of one of the page's files (in the browser's memory), none when it cannot be read
+// or holds more than `largest`. The size is asked first: the page's memory is small.
+std::optional<std::vector<uint8_t>> readPageFile(const std::string& path, size_t largest)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+    const long size = std::ftell(file.get());
+    if (size < 0 || static_cast<unsigned long>(size) > largest || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
+    return bytes;
+}
+
+void say(const std::string& line) { std::fputs(line.c_str(), stderr); }
+
 class PageRun final : public RunnableHost {
 public:
-    explicit PageRun(WebHost& host) : host_(host) {}
+    PageRun(WebHost& host, const ProgramDescription& program) : host_(host), program_(program) {}
 
     pc::Host& pcHost() override { return host_; }
+    void replay(pc::JournalPlayer& player) override { host_.replay(player); }
+    void keepJournal(pc::Recorder& recorder) override { host_.keepJournal(recorder, program_.gameState); }
     int finish(const pc::Machine& machine, int status) override
     {
         host_.finish(machine);
@@ -25,13 +53,17 @@ public:
     }
     void showTextScreen(const pc::Machine& machine, int status) override
     {
+        host_.journalFinished();
         const std::string text = pc::textScreenAboveCursor(machine.video(), machine.console(), pc::TextStyle::Plain);
         web_program_ended(status, text.c_str());
     }
 
 private:
     WebHost& host_;
+    const ProgramDescription& program_;
 };
+
+void refuse(const std::string& message) { web_program_ended(2, message.c_str()); }
 
 }  // namespace
 
@@ -43,10 +75,27 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
         web_program_ended(2, message.c_str());
         return 2;
     }
-    WebHost host(*commandLine.options);
-    PageRun run(host);
-    // The page neither records nor replays, so its run keeps no journal.
-    return runOnHost(run, program, {});
+    const Options& options = *commandLine.options;
+    RunJournal journal(program, say);
+    if (!options.replayPath.empty()) {
+        const std::string& path = options.replayPath;
+        const auto bytes = readPageFile(path, kLargestRecordingBytes);
+        if (!bytes) {
+            refuse("tangleroo: cannot read the recording '" + path + "'\n");
+            return 2;
+        }
+        pc::recording::ParsedRecording parsed = pc::recording::parseRecording(*bytes);
+        if (!parsed.recording) {
+            refuse("tangleroo: the recording '" + path + "' is refused: " + parsed.error + "\n");
+            return 2;
+        }
+        journal.replay(std::move(*parsed.recording), path);
+    }
+    // The journal is kept in memory from the start, for the record key.
+    journal.record({}, true, readPageFile);
+    WebHost host(options);
+    PageRun run(host, program);
+    return runOnHost(run, program, {}, &journal);
 }
 
 }  // namespace host::web

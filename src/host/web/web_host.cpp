@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/common/local_time.h"
+#include "host/common/numbered_name.h"
 #include "host/web/page_bridge.h"
 #include "pc/machine.h"
 #include "pc/screen_picture.h"
@@ -13,6 +14,8 @@ namespace host::web {
 WebHost::WebHost(const Options& options)
     : schedule_(clock_, RealTimeSchedule::kMaxLagUs),
       pointer_(options.sensitivity, mouseButtons_, PointerStart::CursorShown),
+      touch_(options.touch, pointer_, mouseButtons_),
+      pads_(options.pad),
       epochSeconds_(host::localEpochSeconds())
 {
     schedule_.setRefreshHz(kPresentHz);
@@ -20,6 +23,61 @@ WebHost::WebHost(const Options& options)
 }
 
 void WebHost::finish(const pc::Machine& machine) { present(machine); }
+
+void WebHost::keepJournal(pc::Recorder& recorder, std::function<std::string()> gameState)
+{
+    recorder_ = &recorder;
+    gameState_ = std::move(gameState);
+}
+
+void WebHost::replay(pc::JournalPlayer& player)
+{
+    replay_ = &player;
+    epochSeconds_ = player.header().epochSeconds;
+}
+
+void WebHost::journalFinished()
+{
+    if (recordingName_.empty()) return;
+    web_recording_ended(recordingName_.c_str(), "");
+    recordingName_.clear();
+}
+
+void WebHost::toggleRecording(pc::Machine& machine)
+{
+    if (recorder_ == nullptr) return;
+    std::string error;
+    using File = pc::Recorder::File;
+    if (recorder_->writingFile(File::RecordKey)) {
+        const bool saved = recorder_->stopFile(File::RecordKey, machine, gameState_(), error);
+        web_recording_ended(saved ? recordingName_.c_str() : nullptr, error.c_str());
+        recordingName_.clear();
+        return;
+    }
+    const NumberedName named = claimNumberedName(".demo", [&](const std::string& name) {
+        if (recorder_->startFile(File::RecordKey, name, true, error)) return NameClaim::Claimed;
+        return error.empty() ? NameClaim::Taken : NameClaim::Failed;
+    });
+    switch (named.claim) {
+    case NameClaim::Claimed:
+        recorder_->mark();
+        recordingName_ = named.name;
+        web_recording_started();
+        break;
+    case NameClaim::Failed: web_recording_ended(nullptr, error.c_str()); break;
+    case NameClaim::Taken: web_recording_ended(nullptr, everyNumberedNameTaken(".demo").c_str()); break;
+    }
+}
+
+void WebHost::runCommand(PageCommand command, pc::Machine& machine)
+{
+    switch (command) {
+    case PageCommand::Screenshot: web_save_screenshot(); break;
+    case PageCommand::ToggleRecording: toggleRecording(machine); break;
+    case PageCommand::ToggleFullscreen: web_toggle_fullscreen(); break;
+    case PageCommand::None: break;
+    }
+}
 
 void WebHost::present(const pc::Machine& machine)
 {
@@ -31,16 +89,25 @@ void WebHost::present(const pc::Machine& machine)
                 frame_.height(), region.x, region.y, region.width, region.height);
 }
 
-void WebHost::followCursor(const pc::Machine& machine)
+void WebHost::followCursor(pc::Machine& machine)
 {
-    if (machine.mouse().cursorShown() == pointer_.cursorShown()) {
+    // A recording watched takes nothing from the pointer.
+    if (replay_ != nullptr || machine.mouse().cursorShown() == pointer_.cursorShown()) {
         return;
     }
     pointer_.update(machine, frame_.width() > 0 ? frame_.width() : 320, frame_.height() > 0 ? frame_.height() : 200);
+    touch_.cursorChanged(machine);
     if (pointer_.wantsLock() != lockWanted_) {
         lockWanted_ = pointer_.wantsLock();
         web_want_pointer_lock(lockWanted_ ? 1 : 0);
     }
+}
+
+void WebHost::followKeyWait(const pc::Machine& machine)
+{
+    if (machine.waitingForKey() == keyWaitShown_) return;
+    keyWaitShown_ = machine.waitingForKey();
+    web_key_wait(keyWaitShown_ ? 1 : 0);
 }
 
 bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowUs)
@@ -50,11 +117,8 @@ bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowU
     case PageEvent::KeyDown: {
         const std::string_view key(event.key, std::char_traits<char>::length(event.key));
         const KeyModifiers modifiers{(event.flags & PageEvent::kCtrl) != 0, (event.flags & PageEvent::kAlt) != 0};
-        switch (keys_.press(machine, key, modifiers, (event.flags & PageEvent::kRepeat) != 0, event.value, nowUs)) {
-        case PageCommand::Screenshot: web_save_screenshot(); break;
-        case PageCommand::ToggleFullscreen: web_toggle_fullscreen(); break;
-        case PageCommand::None: break;
-        }
+        runCommand(keys_.press(machine, key, modifiers, (event.flags & PageEvent::kRepeat) != 0, event.value, nowUs),
+                   machine);
         return false;
     }
     case PageEvent::KeyUp: keys_.release(event.value); return false;
@@ -63,15 +127,38 @@ bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowU
     case PageEvent::ButtonUp: return pointer_.button(machine, event.value, event.kind == PageEvent::ButtonDown, at);
     case PageEvent::LockChanged: pointer_.captureChanged(machine, event.value != 0); return false;
     case PageEvent::FocusLost: keys_.releaseAll(); return false;
+    case PageEvent::TouchStart: return touch_.landed(machine, event.value, event.dx, event.dy, at);
+    case PageEvent::TouchMove: touch_.moved(machine, event.value, event.dx, event.dy, at); return false;
+    case PageEvent::TouchEnd: return touch_.lifted(machine, event.value, at);
+    case PageEvent::TouchLost: touch_.releaseAll(machine); return false;
+    case PageEvent::PauseButton: return touch_.pauseButton(machine, event.value != 0);
+    case PageEvent::PadChanged: {
+        const PadState state{static_cast<unsigned>(event.flags), event.dx, event.dy, event.x};
+        return pads_.changed(machine, mouseButtons_, event.value, state, nowUs);
+    }
+    case PageEvent::PadGone: return pads_.gone(machine, mouseButtons_, event.value, nowUs);
+    case PageEvent::RecordButton: toggleRecording(machine); return false;
     default: return false;
     }
+}
+
+bool WebHost::handleWatching(const PageEvent& event)
+{
+    if (event.kind != PageEvent::KeyDown || (event.flags & PageEvent::kRepeat) != 0) return false;
+    const std::string_view key(event.key, std::char_traits<char>::length(event.key));
+    const PageKey translated =
+        translateKey(key, {(event.flags & PageEvent::kCtrl) != 0, (event.flags & PageEvent::kAlt) != 0});
+    if (translated.pcKey && translated.pcKey->code == pc::key::kEscape) throw pc::ProgramExit{0};
+    if (translated.command == PageCommand::Screenshot) web_save_screenshot();
+    if (translated.command == PageCommand::ToggleFullscreen) web_toggle_fullscreen();
+    return false;
 }
 
 void WebHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
 {
     PageEvent event;
     while (web_next_event(&event) != 0) {
-        if (handle(event, machine, nowUs)) {
+        if (replay_ != nullptr ? handleWatching(event) : handle(event, machine, nowUs)) {
             return;
         }
     }
@@ -89,13 +176,20 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
     }
     schedule_.waitFor(nowUs);
     followCursor(machine);
+    followKeyWait(machine);
     handleWaiting(machine, nowUs);
-    keys_.deliverRepeats(machine, nowUs);
+    if (replay_ != nullptr) {
+        replay_->sync(machine, nowUs);
+    } else {
+        keys_.deliverRepeats(machine, nowUs);
+        pads_.advanceTo(machine, nowUs);
+    }
 
     if (schedule_.presentDue(nowUs)) {
         present(machine);
         schedule_.presented(nowUs);
     }
+    if (replay_ != nullptr) return replay_->deadline(nowUs, schedule_.nextPresentUs());
     uint64_t deadline = schedule_.nextPresentUs();
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
         deadline = std::min(deadline, *repeat);
@@ -103,16 +197,31 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
     return deadline;
 }
 
+uint64_t WebHost::idleWatching(pc::Machine& machine, uint64_t nowUs)
+{
+    // The recorded wait ends where it ended; until then only Esc and the page's keys count.
+    present(machine);
+    const int64_t dueNs = schedule_.dueNs(replay_->idleEndUs(nowUs));
+    while (clock_.nowNs() < dueNs) {
+        clock_.sleep(dueNs, true);
+        handleWaiting(machine, nowUs);
+    }
+    return replay_->idle(machine, nowUs);
+}
+
 uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
+    if (replay_ != nullptr) return idleWatching(machine, nowUs);
     // In the graphics mode nothing but input (and a held key's repeat) can change what the
     // program sees while it waits, so the page sleeps until then, through the deadlines it
     // would only have presented the same picture at; a text screen may blink, so there the
     // wait ends at the deadline.
-    uint64_t until = machine.video().isTextMode() ? deadlineUs : nowUs + kLongestIdleUs;
+    // A pad held over moves the mouse as time passes, so then too.
+    uint64_t until = machine.video().isTextMode() || pads_.moving() ? deadlineUs : nowUs + kLongestIdleUs;
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
         until = std::clamp(*repeat, nowUs, until);
     }
+    followKeyWait(machine);
     clock_.sleep(schedule_.dueNs(until), true);
     const uint64_t atUs = std::clamp(schedule_.pcNow(), nowUs, until);
     if (atUs > deadlineUs) {
@@ -121,6 +230,7 @@ uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     followCursor(machine);
     handleWaiting(machine, atUs);
     keys_.deliverRepeats(machine, atUs);
+    pads_.advanceTo(machine, atUs);
     return atUs;
 }
 

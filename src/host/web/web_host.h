@@ -6,16 +6,28 @@
 // display's rate, shows the picture if it changed. When the program only polls for input the
 // host sleeps until the next event of the page (or a held key's repeat), so idle screens
 // cost nothing; PC time then catches up with the real time that passed.
+//
+// The run's journal is kept in memory from the start, so that a recording begun with the
+// record key (Ctrl+F12, or the page's Record button) holds everything that decides the run;
+// the page hands the file to the player when it ends. A recording opened on the page is
+// watched in real time from its start: the page's input does not reach the PC, and Esc ends it.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "host/common/mouse_buttons.h"
 #include "host/common/pointer_model.h"
 #include "host/common/real_time_schedule.h"
+#include "host/common/touch_model.h"
 #include "host/web/page_clock.h"
+#include "host/web/page_gamepads.h"
 #include "host/web/page_keyboard.h"
 #include "host/web/page_options.h"
 #include "host/web/rgba_frame.h"
 #include "pc/host_port.h"
+#include "pc/journal_player.h"
+#include "pc/recorder.h"
 #include "pc/screen_picture.h"
 
 namespace host::web {
@@ -36,6 +48,14 @@ public:
     // The program has ended: shows the picture it left.
     void finish(const pc::Machine& machine);
 
+    // The run's recorder; `gameState` gives the state that a recording's end holds a hash of.
+    void keepJournal(pc::Recorder& recorder, std::function<std::string()> gameState);
+    // Plays `player`'s recording in place of the page's input.
+    void replay(pc::JournalPlayer& player);
+    // The run's journal is finished: a recording still being made has its end, and goes to
+    // the page.
+    void journalFinished();
+
 private:
     // The page presents at the rate at which browsers run their animation frames.
     static constexpr int kPresentHz = 60;
@@ -47,20 +67,34 @@ private:
     bool handle(const PageEvent& event, pc::Machine& machine, uint64_t nowUs);
     // Handles the events that are waiting, up to one that the program must see first.
     void handleWaiting(pc::Machine& machine, uint64_t nowUs);
+    // An event while a recording is watched: only the page's own keys, and Esc.
+    bool handleWatching(const PageEvent& event);
     void present(const pc::Machine& machine);
-    void followCursor(const pc::Machine& machine);
+    void followCursor(pc::Machine& machine);
+    // Tells the page whether the program waits for a key.
+    void followKeyWait(const pc::Machine& machine);
+    void runCommand(PageCommand command, pc::Machine& machine);
+    void toggleRecording(pc::Machine& machine);
+    uint64_t idleWatching(pc::Machine& machine, uint64_t nowUs);
 
     PageClock clock_;
     RealTimeSchedule schedule_;
     PageKeyboard keys_;
     MouseButtons mouseButtons_;
     PointerModel pointer_;
+    TouchModel touch_;
+    PageGamepads pads_;
     pc::Picture presented_;  // kept, so that a present allocates nothing
     RgbaFrame frame_;
     int64_t epochSeconds_ = 0;
     bool started_ = false;
     bool lockWanted_ = false;
+    bool keyWaitShown_ = false;
     uint64_t catchUpUs_ = 0;  // where an idle wait that slept past its deadline goes on
+    pc::Recorder* recorder_ = nullptr;
+    std::function<std::string()> gameState_;
+    std::string recordingName_;  // the record key's file while it is written
+    pc::JournalPlayer* replay_ = nullptr;
 };
 
 }  // namespace host::web

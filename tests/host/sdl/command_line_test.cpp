@@ -117,6 +117,9 @@ Ends endsOf(const Option& option, bool file)
                 {"ftp://example.org", "http://", "http:///path", "example.org", "http://a b"}};
     }
     if (std::holds_alternative<host::option_kind::Initials>(option.kind)) return {{"ABC", "a'<"}, {"AB", "ABCD"}};
+    if (const auto* either = std::get_if<host::option_kind::Either>(&option.kind)) {
+        return {{std::string(either->no), std::string(either->yes)}, {"", std::string(either->yes) + "s"}};
+    }
     if (std::holds_alternative<host::option_kind::Decimal>(option.kind)) {
         return {{least, most}, {exact(option.least - nudge), exact(option.most + nudge), "nan"}};
     }
@@ -149,7 +152,9 @@ TEST(OptionTable, EveryRowIsTakenAtItsRangesEndsAndRefusedPastThemByEachOfItsRea
         const std::string name(option.name());
         const host::Settings defaults;
 
-        const Ends fileEnds = endsOf(option, true);
+        // A row the settings file does not take is a key it warns of.
+        const Ends fileEnds =
+            option.readBy(host::kSettingsFile) ? endsOf(option, true) : Ends{{}, endsOf(option, true).taken};
         for (const std::string& value : fileEnds.taken) {
             const auto parsed = host::parseSettings(host::withSetting({}, option.key, value), "tangleroo.conf");
             EXPECT_TRUE(parsed.warnings.empty()) << value;
@@ -209,6 +214,7 @@ TEST(OptionTable, TheHelpAndANewSettingsFileNameEveryOption)
     const std::string file = tangleroo::testing::readFile(path);
     const host::Settings defaults;
     for (const Option& option : host::kOptionTable) {
+        if (!option.readBy(host::kSettingsFile)) continue;
         const std::string key(option.key);
         const std::string shown =
             key + " = " +

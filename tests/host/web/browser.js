@@ -127,4 +127,4 @@ function waitForTitle(page, timeoutMs = 10000) {
   return page.waitForFunction(() => performance.getEntriesByName('title-picture').length > 0, null, { timeout: timeoutMs });
 }
 
-module.exports = { findChromium, launch, serve, browserCpuSeconds, picturePoint, clickPicture, waitForTitle };
+module.exports = { findChromium, kFlags, launch, serve, browserCpuSeconds, picturePoint, clickPicture, waitForTitle };

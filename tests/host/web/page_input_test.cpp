@@ -58,6 +58,7 @@ TEST(PageKeys, BrowserKeyNamesBecomeDosCodes)
     }
     EXPECT_FALSE(translateKey("1", {.ctrl = true}).pcKey.has_value());
     EXPECT_EQ(translateKey("F12", {}).command, PageCommand::Screenshot);
+    EXPECT_EQ(translateKey("F12", {.ctrl = true}).command, PageCommand::ToggleRecording);
     EXPECT_EQ(translateKey("Enter", {.alt = true}).command, PageCommand::ToggleFullscreen);
     EXPECT_FALSE(translateKey("Enter", {.alt = true}).pcKey.has_value());
 }

@@ -64,6 +64,11 @@ TEST(PageOptions, TakesTheWindowsOptionsAndNamesWhatIsWrong)
     EXPECT_DOUBLE_EQ(all.options->sensitivity, 1.5);
     EXPECT_TRUE(all.options->mute);
     EXPECT_EQ(host::web::parseCommandLine({}).options->scale, 0);
+    const auto touch = host::web::parseCommandLine(
+        {"--touch-sensitivity", "2", "--touch-fire", "always", "--replay", "/replays/a.demo"});
+    ASSERT_TRUE(touch.options);
+    EXPECT_EQ(touch.options->touch, (host::TouchSettings{2.0, true}));
+    EXPECT_EQ(touch.options->replayPath, "/replays/a.demo");
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
         {{"--scale", "1"}, "scale needs a whole number from 2 to 16"},
@@ -74,7 +79,9 @@ TEST(PageOptions, TakesTheWindowsOptionsAndNamesWhatIsWrong)
         {{"--sensitivity", "+1.5"}, "sensitivity needs a number from 0.05 to 20"},
         {{"--sensitivity", "nan"}, "sensitivity needs a number from 0.05 to 20"},
         {{"--volume"}, "unknown parameter 'volume'"},
-        {{"--pad-invert-y"}, "unknown parameter 'pad-invert-y'"},
+        {{"--pad-dead-zone", "0.95"}, "pad-dead-zone needs a number from 0 to 0.9"},
+        {{"--touch-fire", "sometimes"}, "touch-fire needs hold or always"},
+        {{"--replay"}, "replay needs a file name"},
         {{"-mute"}, "unexpected parameter '-mute'"},
     };
     for (const auto& [args, error] : bad) {

@@ -1,0 +1,97 @@
+// Recordings on the page: Ctrl+F12 or the Record button records the run (the web host keeps
+// its journal from the start) and the page hands each recording to the player as a download;
+// Open, or a file dropped on the page, watches one. A recording opened is kept in the tab's
+// session storage and the page starts again to watch it, since a recording plays from the
+// start of a run (index.html?replay=NAME).
+'use strict';
+
+(function () {
+  const page = window.tanglerooPage;
+  const recordButton = document.getElementById('record');
+  const openButton = document.getElementById('open');
+  const chooser = document.getElementById('open-file');
+  const kRecordButton = 15;
+  const kStored = 'tangleroo-replay';
+  const kReplays = '/replays';
+  // Session storage keeps a few megabytes, and a recording of an hour's play is far smaller.
+  const kLargestBytes = 2 * 1024 * 1024;
+
+  recordButton.addEventListener('click', () => page.push({ kind: kRecordButton }));
+
+  function showRecording(recording) {
+    recordButton.setAttribute('aria-pressed', String(recording));
+    recordButton.textContent = recording ? 'Stop recording' : 'Record';
+  }
+
+  Module.page.recordingStarted = () => showRecording(true);
+  Module.page.recordingEnded = (path, error) => {
+    showRecording(false);
+    if (!path) {
+      page.showNotice('The recording could not be made: ' + error);
+      setTimeout(() => page.showNotice(''), 4000);
+      return;
+    }
+    const link = document.createElement('a');
+    link.download = path.slice(path.lastIndexOf('/') + 1);
+    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  };
+
+  // A name that is safe as a file's in the program's files.
+  function fileName(name) {
+    const base = String(name).slice(String(name).lastIndexOf('/') + 1).replace(/[^A-Za-z0-9._-]/g, '_');
+    return base && base !== '.' && base !== '..' ? base : 'recording.demo';
+  }
+
+  function watch(file) {
+    if (!file) return;
+    if (file.size > kLargestBytes) {
+      page.showNotice('That file is too large to be a recording');
+      return;
+    }
+    file.arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      const name = fileName(file.name);
+      try {
+        sessionStorage.setItem(kStored, JSON.stringify({ name, data: btoa(text) }));
+      } catch (error) {
+        page.showNotice('The browser would not keep the recording to watch it');
+        return;
+      }
+      location.search = '?replay=' + encodeURIComponent(name);
+    });
+  }
+  openButton.addEventListener('click', () => chooser.click());
+  chooser.addEventListener('change', () => watch(chooser.files[0]));
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    watch(event.dataTransfer && event.dataTransfer.files[0]);
+  });
+
+  // The replay's file goes where the program looks for it, apart from the program's own files.
+  const args = Module.arguments;
+  const at = args.indexOf('--replay');
+  if (at >= 0 && at + 1 < args.length) {
+    const name = fileName(args[at + 1]);
+    args[at + 1] = kReplays + '/' + name;
+    let stored = null;
+    try {
+      stored = JSON.parse(sessionStorage.getItem(kStored));
+    } catch (error) {
+      stored = null;
+    }
+    if (stored && stored.name === name) {
+      const text = atob(stored.data);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      Module.preRun.push(() => {
+        Module.FS.mkdir(kReplays);
+        Module.FS.writeFile(kReplays + '/' + name, bytes);
+      });
+    }
+  }
+})();
