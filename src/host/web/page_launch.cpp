@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,17 @@ std::optional<std::vector<uint8_t>> readPageFile(const std::string& path, size_t
     if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
     return bytes;
 }
+
+// A recording's bytes, held for the replay, which reads them as it goes.
+class HeldRecording final : public pc::recording::ByteSource {
+public:
+    explicit HeldRecording(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)), source_(bytes_) {}
+    std::optional<size_t> read(uint64_t offset, std::span<uint8_t> into) override { return source_.read(offset, into); }
+
+private:
+    std::vector<uint8_t> bytes_;
+    pc::recording::SpanSource source_;
+};
 
 void say(const std::string& line) { std::fputs(line.c_str(), stderr); }
 
@@ -79,17 +91,18 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     RunJournal journal(program, say);
     if (!options.replayPath.empty()) {
         const std::string& path = options.replayPath;
-        const auto bytes = readPageFile(path, kLargestRecordingBytes);
+        auto bytes = readPageFile(path, kLargestRecordingBytes);
         if (!bytes) {
             refuse("tangleroo: cannot read the recording '" + path + "'\n");
             return 2;
         }
-        pc::recording::ParsedRecording parsed = pc::recording::parseRecording(*bytes);
-        if (!parsed.recording) {
-            refuse("tangleroo: the recording '" + path + "' is refused: " + parsed.error + "\n");
+        auto source = std::make_unique<HeldRecording>(std::move(*bytes));
+        pc::recording::CheckedRecording checked = pc::recording::checkRecording(*source);
+        if (!checked.outline) {
+            refuse("tangleroo: the recording '" + path + "' is refused: " + checked.error + "\n");
             return 2;
         }
-        journal.replay(std::move(*parsed.recording), path);
+        journal.replay(std::move(source), std::move(*checked.outline), path);
     }
     // The journal is kept in memory from the start, for the record key.
     journal.record({}, true, readPageFile);
