@@ -95,7 +95,11 @@ void Machine::waitForInput()
 
 uint8_t Machine::readKeyCode()
 {
-    while (!keyboard_.keyWaiting()) waitForInput();
+    if (!keyboard_.keyWaiting()) {
+        keyWaitSinceUs_ = nowUs_;
+        while (!keyboard_.keyWaiting()) waitForInput();
+        keyWaitSinceUs_.reset();
+    }
     return keyboard_.readCode();
 }
 

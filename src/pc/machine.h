@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "pc/clock.h"
 #include "pc/console.h"
@@ -114,6 +115,9 @@ public:
     void waitForInput();
     // One code as getch reads it, waiting for a key if need be.
     uint8_t readKeyCode();
+    // While the program waits in readKeyCode for a key that has not come: the PC time at which
+    // the wait began. A host may say what the program waits for; the program sees nothing of it.
+    std::optional<uint64_t> keyWaitSinceUs() const { return keyWaitSinceUs_; }
 
     // ---- Devices ----
     Video& video() { return video_; }
@@ -183,6 +187,7 @@ private:
     int idlePolls_ = 0;
     uint64_t inputSerial_ = 0;
     uint64_t lastPollSerial_ = 0;
+    std::optional<uint64_t> keyWaitSinceUs_;
 
     Video video_;
     Console console_;

@@ -126,6 +126,10 @@ inline constexpr Option kOptionTable[] = {
      .help = "stick and d-pad up move the shooter down",
      .readers = kSettingsFile | kWindowCommandLine,
      .kind = option_kind::Switch{[](Settings& s) -> bool& { return s.pad.invertY; }}},
+    {.key = "pause-when-inactive",
+     .help = "the game stops while the window is not the active one; a click goes on",
+     .readers = kSettingsFile,
+     .kind = option_kind::Switch{[](Settings& s) -> bool& { return s.pauseWhenInactive; }}},
 };
 
 // The row of `key`; naming a key the table has not stops the build.

@@ -27,6 +27,7 @@ struct Settings {
     bool mute = false;
     int volumePercent = 100;
     PadSettings pad;
+    bool pauseWhenInactive = true;
     bool operator==(const Settings&) const = default;
 };
 

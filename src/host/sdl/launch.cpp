@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "host/common/posix/media_places.h"
 #include "host/common/posix/program_places.h"
 #include "host/common/posix/recording_file.h"
 #include "host/common/posix/settings_file.h"
@@ -22,13 +23,31 @@ public:
     WindowRun(SdlHost& host, const ProgramDescription& program) : host_(host), program_(program) {}
 
     pc::Host& pcHost() override { return host_; }
-    void replay(pc::JournalPlayer& player) override { host_.replay(player); }
+    void replay(pc::JournalPlayer& player) override
+    {
+        host_.replay(player);
+        replaying_ = true;
+    }
     void keepJournal(pc::Recorder& recorder) override { host_.keepJournal(recorder, program_.gameState); }
-    void showTextScreen(const pc::Machine& machine, int) override { showTextScreenInTerminal(machine); }
+    int finish(const pc::Machine& machine, int status) override
+    {
+        if (replaying_) host_.holdAfterReplay(machine);
+        return status;
+    }
+    void showTextScreen(const pc::Machine& machine, int status) override
+    {
+        showTextScreenInTerminal(machine);
+        if (status != 0) {
+            if (const std::string line = missingPictureLine(program_.titlePicture); !line.empty()) {
+                std::cerr << line << "\n";
+            }
+        }
+    }
 
 private:
     SdlHost& host_;
     const ProgramDescription& program_;
+    bool replaying_ = false;
 };
 
 }  // namespace
@@ -52,7 +71,10 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     // The journal is kept in memory from the start, for the record key.
     journal.record(options.recordPath, true, readSmallFile);
     WindowRun run(*host, program);
-    return runOnHost(run, program, {true, chooseProgramPlaces(program.titlePicture)}, &journal);
+    const pc::FilePlaces places = chooseProgramPlaces(program.titlePicture);
+    const MediaPlaces media = chooseMediaPlaces(places);
+    host->placeFiles(media.screenshots.string(), media.recordings.string());
+    return runOnHost(run, program, {true, places}, &journal);
 }
 
 }  // namespace host::sdl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "host/common/key_wait_hint.h"
 #include "host/common/local_time.h"
 #include "host/sdl/desktop_input.h"
 #include "host/sdl/replay_input.h"
@@ -15,20 +16,33 @@ namespace {
 // The longest single wait for the window's events; a longer wait takes several.
 constexpr int64_t kLongestEventWaitMs = 1000;
 
+constexpr std::string_view kReplayEndedText = "The replay has ended: Esc or closing the window leaves";
+
+bool isAway(const SDL_Event& event)
+{
+    return event.type == SDL_WINDOWEVENT &&
+           (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
+
 }  // namespace
 
 SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember,
                  int64_t openedAtNs)
     : log_(log),
+      pause_(options.pauseWhenInactive),
       window_(std::move(window)),
       schedule_(clock_, RealTimeSchedule::kMaxStartLagUs),
       anchorNs_(openedAtNs),
-      windowKeys_(options, *window_, log, std::move(remember)),
+      windowKeys_(options, *window_, log, std::move(remember),
+                  [this](MessageSubject subject, std::string text) { tell(subject, std::move(text)); }),
       input_(std::make_unique<DesktopInput>(options, *window_)),
       epochSeconds_(host::localEpochSeconds()),
       replaySpeed_(options.replaySpeed)
 {
     schedule_.setRefreshHz(window_->refreshHz());
+    if (options.fullscreen && !window_->fullscreen()) {
+        tell(MessageSubject::FullScreen, "The desktop did not give the window full screen");
+    }
 }
 
 SdlHost::~SdlHost() = default;
@@ -55,10 +69,96 @@ void SdlHost::replay(pc::JournalPlayer& player)
     schedule_.setSpeed(replaySpeed_);
 }
 
+void SdlHost::tell(MessageSubject subject, std::string text) { messages_.post(subject, std::move(text), nowMs()); }
+
 void SdlHost::present(const pc::Machine& machine)
 {
     pc::presentedPicture(machine, presented_);
-    window_->present(presented_);
+    OverlayText text{pause_.paused() ? kWindowPausedText : std::string_view(), standing_};
+    if (text.bottom.empty()) text.bottom = messages_.shown(nowMs());
+    if (text.bottom.empty() && keyWaitHintShown(machine, machine.nowUs())) text.bottom = kWindowKeyWaitHint;
+    window_->present(presented_, text);
+}
+
+bool SdlHost::waitForEvent(SDL_Event& event)
+{
+    const int64_t waitMs =
+        std::min(messages_.msUntilChange(nowMs()).value_or(kLongestEventWaitMs), kLongestEventWaitMs);
+    return SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(waitMs, 1))) != 0;
+}
+
+void SdlHost::pauseWhileAway(pc::Machine& machine, uint64_t nowUs)
+{
+    if (!pause_.away()) return;
+    windowKeys_.silence(true);
+    present(machine);
+    while (pause_.paused()) {
+        SDL_Event event;
+        if (waitForEvent(event)) {
+            switch (event.type) {
+            case SDL_QUIT: leave();
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->sizeChanged();
+                if (event.window.event == SDL_WINDOWEVENT_RESIZED) windowKeys_.resized();
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) window_->exposed();
+                input_->take(event, machine, nowUs);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                pause_.back();
+                // The click that takes the pointer back for a game is the pointer's own, and
+                // presses nothing; over a menu it would press a button, so it goes no further.
+                if (input_->clickTakesPointer()) input_->take(event, machine, nowUs);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                tellPad(event);
+                input_->take(event, machine, nowUs);
+                break;
+            default: break;
+            }
+        }
+        present(machine);
+    }
+    schedule_.resumeAt(nowUs);
+    windowKeys_.silence(false);
+}
+
+void SdlHost::tellPad(const SDL_Event& event)
+{
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        const char* name = SDL_GameControllerNameForIndex(event.cdevice.which);
+        tell(MessageSubject::GamePad, std::string("Game pad connected: ") + (name != nullptr ? name : "unnamed"));
+    } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which);
+        const char* name = pad != nullptr ? SDL_GameControllerName(pad) : nullptr;
+        tell(MessageSubject::GamePad, std::string("Game pad gone: ") + (name != nullptr ? name : "unnamed"));
+    }
+}
+
+void SdlHost::leave()
+{
+    left_ = true;
+    throw pc::ProgramExit{0};
+}
+
+void SdlHost::holdAfterReplay(const pc::Machine& machine)
+{
+    if (left_) return;
+    standing_ = kReplayEndedText;
+    log_ << "tangleroo: the replay has ended\n";
+    present(machine);
+    for (;;) {
+        SDL_Event event;
+        if (waitForEvent(event)) {
+            if (event.type == SDL_QUIT) return;
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                window_->sizeChanged();
+            }
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) window_->exposed();
+        }
+        present(machine);
+    }
 }
 
 void SdlHost::openSound()
@@ -72,7 +172,7 @@ void SdlHost::openSound()
 
 bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {
-    if (event.type == SDL_QUIT) throw pc::ProgramExit{0};
+    if (event.type == SDL_QUIT) leave();
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: window_->sizeChanged(); break;
@@ -82,9 +182,14 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
         default: break;
         }
     }
+    tellPad(event);
     const TakenEvent taken = input_->take(event, machine, nowUs);
-    if (taken.key == WindowKey::EndReplay) throw pc::ProgramExit{0};
+    if (taken.key == WindowKey::EndReplay) leave();
     windowKeys_.press(taken.key, machine);
+    if (isAway(event)) {
+        pauseWhileAway(machine, nowUs);
+        return true;
+    }
     return taken.mustSee;
 }
 

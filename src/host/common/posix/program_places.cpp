@@ -32,4 +32,18 @@ pc::FilePlaces chooseProgramPlaces(std::string_view pictureName)
     return pc::FilePlaces{.home = userDataDirectory(), .appended = {data}};
 }
 
+std::string missingPictureLine(std::string_view pictureName)
+{
+    if (pc::findCaseBlind(".", pictureName)) return {};
+    std::error_code error;
+    std::string line = "tangleroo: " + std::string(pictureName) + " is in neither the current directory (" +
+                       std::filesystem::current_path(error).string() + ")";
+    const std::filesystem::path data = installedDataDirectory();
+    if (!data.empty()) {
+        if (pc::findCaseBlind(data, pictureName)) return {};
+        line += " nor the installed data directory (" + data.string() + ")";
+    }
+    return line;
+}
+
 }  // namespace host

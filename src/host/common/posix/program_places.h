@@ -8,6 +8,7 @@
 // picture works in the current directory, where the game then says what is missing.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "pc/file_places.h"
@@ -15,5 +16,9 @@
 namespace host {
 
 pc::FilePlaces chooseProgramPlaces(std::string_view pictureName);
+
+// When no place holds the picture: one line for the player that names where it was looked
+// for (the current directory and the installed data directory); else empty.
+std::string missingPictureLine(std::string_view pictureName);
 
 }  // namespace host
