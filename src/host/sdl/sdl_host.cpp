@@ -91,6 +91,9 @@ void SdlHost::pauseWhileAway(pc::Machine& machine, uint64_t nowUs)
 {
     if (!pause_.away()) return;
     windowKeys_.silence(true);
+    // The click that brings the window back its focus is the one that ends the pause; SDL
+    // would drop it otherwise, and the player would have to click twice.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     present(machine);
     while (pause_.paused()) {
         SDL_Event event;
@@ -119,6 +122,7 @@ void SdlHost::pauseWhileAway(pc::Machine& machine, uint64_t nowUs)
         }
         present(machine);
     }
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "0");
     schedule_.resumeAt(nowUs);
     windowKeys_.silence(false);
 }
