@@ -63,12 +63,13 @@ play: play-packages
 
 web: web-packages
 	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
-	cmake --build $(PLAY_BUILD) -j$(JOBS) --target title_picture
+	cmake --build $(PLAY_BUILD) -j$(JOBS) --target title_picture icons
 	$(MAKE) --no-print-directory web-site WEB_PICTURE=$(PLAY_BUILD)/tangl102.pic
 	@echo "The page is in $(WEB_SITE): open $(CURDIR)/$(WEB_SITE)/index.html in a browser, or serve it with"
 	@echo "  python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE)   and open http://127.0.0.1:8000/"
 
-# The page around a title picture that a native build drew (WEB_PICTURE), built for size:
+# The page around a title picture that a native build drew (WEB_PICTURE), with the icons it
+# drew beside it (its icons/ directory) for the favicon, built for size:
 # the download is what a player waits for, and the game needs little of the processor.
 web-site:
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DTANGLEROO_WERROR=$(WEB_WERROR) \

@@ -36,5 +36,7 @@ private:
 // What the picture says while paused, in the window and on the page.
 inline constexpr std::string_view kWindowPausedText = "Paused - click in the window to go on";
 inline constexpr std::string_view kPagePausedText = "Paused - click the picture to go on";
+// The page pauses when Esc takes the pointer lock from a game, so it says how Esc goes on too.
+inline constexpr std::string_view kPagePausedInGameText = "Paused - click the picture to go on, or Esc to end the game";
 
 }  // namespace host

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/common/key_wait_hint.h"
 #include "host/common/local_time.h"
+#include "host/common/named_keys.h"
 #include "host/web/page_bridge.h"
 #include "pc/machine.h"
 #include "pc/screen_picture.h"
@@ -21,10 +23,60 @@ WebHost::WebHost(const Options& options)
 
 void WebHost::finish(const pc::Machine& machine) { present(machine); }
 
+void WebHost::showLines(const pc::Machine& machine)
+{
+    std::string_view middle;
+    if (pause_.paused()) middle = pointer_.wantsLock() ? kPagePausedInGameText : kPagePausedText;
+    std::string_view bottom = messages_.shown(nowMs());
+    if (bottom.empty() && keyWaitHintShown(machine, machine.nowUs())) bottom = kPageKeyWaitHint;
+    if (middle == shownMiddle_ && bottom == shownBottom_) return;
+    shownMiddle_.assign(middle);
+    shownBottom_.assign(bottom);
+    web_show_lines(shownMiddle_.c_str(), shownBottom_.c_str());
+}
+
+void WebHost::pauseWhileAway(pc::Machine& machine, uint64_t nowUs)
+{
+    if (!pause_.away()) return;
+    keys_.releaseAll();
+    web_speaker(static_cast<double>(clock_.nowNs()) / 1e6, 0.0);
+    showLines(machine);
+    while (pause_.paused()) {
+        const int64_t sleepMs = messages_.msUntilChange(nowMs()).value_or(kLongestIdleUs / 1000);
+        clock_.sleep(clock_.nowNs() + std::max<int64_t>(sleepMs, 1) * 1000000, true);
+        PageEvent event;
+        while (pause_.paused() && web_next_event(&event) != 0) {
+            switch (event.kind) {
+            case PageEvent::LockChanged:
+                pointer_.captureChanged(machine, event.value != 0);
+                if (event.value != 0) pause_.back();
+                break;
+            // In a game the click asks for the pointer lock again, and the lock's coming back
+            // ends the pause; over a menu the click ends it, and presses nothing.
+            case PageEvent::ButtonDown:
+                if (!pointer_.wantsLock() && event.over != 0) pause_.back();
+                break;
+            case PageEvent::KeyDown:
+                if (pointer_.wantsLock() && std::string_view(event.key) == "Escape") {
+                    pause_.back();
+                    handle(event, machine, nowUs);
+                }
+                break;
+            case PageEvent::Message: handle(event, machine, nowUs); break;
+            default: break;
+            }
+        }
+        showLines(machine);
+    }
+    schedule_.resumeAt(nowUs);
+    web_speaker(static_cast<double>(schedule_.dueNs(nowUs)) / 1e6, machine.speaker().state().soundingHz());
+}
+
 void WebHost::present(const pc::Machine& machine)
 {
     pc::presentedPicture(machine, presented_);
     pointer_.update(machine, presented_.width, presented_.height);
+    showLines(machine);
     const bool changed = frame_.update(presented_);
     const Rect& region = frame_.changed();
     web_present(static_cast<double>(machine.nowUs()) / 1000.0, changed ? frame_.rgba() : nullptr, frame_.width(),
@@ -60,8 +112,29 @@ bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowU
     case PageEvent::KeyUp: keys_.release(event.value); return false;
     case PageEvent::PointerMotion: pointer_.motion(machine, event.dx, event.dy, at); return false;
     case PageEvent::ButtonDown:
-    case PageEvent::ButtonUp: return pointer_.button(machine, event.value, event.kind == PageEvent::ButtonDown, at);
-    case PageEvent::LockChanged: pointer_.captureChanged(machine, event.value != 0); return false;
+        // Where the program waits for a key and the page says so, a tap (or a click) on the
+        // picture is that key: a touch screen has no other.
+        if (at.over && keyWaitHintShown(machine, nowUs)) {
+            machine.pressKey(*keyNamedInScript("enter"));
+            return true;
+        }
+        return pointer_.button(machine, event.value, true, at);
+    case PageEvent::ButtonUp: return pointer_.button(machine, event.value, false, at);
+    case PageEvent::LockChanged:
+        pointer_.captureChanged(machine, event.value != 0);
+        if (event.value == 0 && pointer_.wantsLock()) pauseWhileAway(machine, nowUs);
+        return true;
+    case PageEvent::Hidden:
+        if (event.value != 0) pauseWhileAway(machine, nowUs);
+        return true;
+    case PageEvent::Message: {
+        char text[512];
+        web_event_text(text, sizeof text);
+        if (event.value >= 0 && event.value <= static_cast<int32_t>(MessageSubject::Replay)) {
+            messages_.post(static_cast<MessageSubject>(event.value), text, nowMs());
+        }
+        return false;
+    }
     case PageEvent::FocusLost: keys_.releaseAll(); return false;
     default: return false;
     }
@@ -113,6 +186,12 @@ uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
         until = std::clamp(*repeat, nowUs, until);
     }
+    // The lines over the picture change by themselves: a message's time runs out, the hint at
+    // a wait for a key comes.
+    if (const auto change = messages_.msUntilChange(nowMs())) {
+        until = std::clamp(nowUs + static_cast<uint64_t>(*change) * 1000 + 1000, nowUs, until);
+    }
+    if (const auto hint = keyWaitHintDueUs(machine); hint && *hint > nowUs) until = std::min(until, *hint);
     clock_.sleep(schedule_.dueNs(until), true);
     const uint64_t atUs = std::clamp(schedule_.pcNow(), nowUs, until);
     if (atUs > deadlineUs) {

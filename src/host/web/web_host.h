@@ -8,6 +8,10 @@
 // cost nothing; PC time then catches up with the real time that passed.
 #pragma once
 
+#include <string>
+
+#include "host/common/away_pause.h"
+#include "host/common/message_line.h"
 #include "host/common/mouse_buttons.h"
 #include "host/common/pointer_model.h"
 #include "host/common/real_time_schedule.h"
@@ -46,6 +50,12 @@ private:
     void handleWaiting(pc::Machine& machine, uint64_t nowUs);
     void present(const pc::Machine& machine);
     void followCursor(const pc::Machine& machine);
+    // Sends the lines over the picture to the page when they changed.
+    void showLines(const pc::Machine& machine);
+    // The player went away at PC time `nowUs`: the PC stops there until a click on the
+    // picture (or, away from a game's pointer lock, Esc) brings the player back.
+    void pauseWhileAway(pc::Machine& machine, uint64_t nowUs);
+    int64_t nowMs() const { return clock_.nowNs() / 1000000; }
 
     PageClock clock_;
     RealTimeSchedule schedule_;
@@ -58,6 +68,10 @@ private:
     bool started_ = false;
     bool lockWanted_ = false;
     uint64_t catchUpUs_ = 0;  // where an idle wait that slept past its deadline goes on
+    MessageLine messages_;
+    AwayPause pause_{true};
+    std::string shownMiddle_;  // the lines the page shows
+    std::string shownBottom_;
 };
 
 }  // namespace host::web
