@@ -434,10 +434,7 @@
     directoryNode = null;
     delete document.body.dataset.status;
     document.body.dataset.state = 'loading';
-    window.Module = makeModule();
-    const script = document.createElement('script');
-    script.src = 'tangleroo.js';
-    document.body.appendChild(script);
+    start();
     fit();
   }
   playAgainButton.addEventListener('click', playAgain);
@@ -464,6 +461,12 @@
       },
     };
   }
-  window.Module = makeModule();
+  // The page's state for the run under way, as Module: the tests and benchmarks read it there.
+  function start() {
+    window.Module = makeModule();
+    window.Tangleroo(window.Module);
+  }
+  // The program's script comes after this one.
+  document.addEventListener('DOMContentLoaded', start);
   fit();
 })();
