@@ -21,6 +21,8 @@ WEB_PACKAGES := $(PLAY_PACKAGES) emscripten nodejs
 # The package's checks: its .deb (dpkg-dev computes its dependencies, lintian judges it), the
 # desktop entry, the AppStream metadata and the manual page.
 PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream mandoc
+# Building the package needs only the program's build and dpkg-dev (dpkg-shlibdeps).
+DEB_PACKAGES := $(PLAY_PACKAGES) dpkg-dev
 # Some builds of nodejs bring their own npm, which Debian's npm package would clash with.
 TEST_PACKAGES := $(WEB_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev \
   clang-format clang libclang-rt-14-dev util-linux chromium $(if $(shell command -v npm),,npm)
@@ -53,7 +55,7 @@ WEB_TEST_MODULES := build/web-tests
 # Debian's emscripten runs on a node that does not look in Debian's own module directory.
 EMSCRIPTEN_ENV := env NODE_PATH=/usr/share/nodejs
 
-.PHONY: play web web-site web-test-modules test check test-configure install deb fuzz soak fuzz-build sanitize-build play-packages \
+.PHONY: play web web-site web-test-modules test check test-configure install deb deb-packages fuzz soak fuzz-build sanitize-build play-packages \
   web-packages test-packages clean
 
 play: play-packages
@@ -122,7 +124,7 @@ install: play-packages
 	cmake --install $(INSTALL_BUILD)
 
 # The Debian package, its dependencies computed from the binary by dpkg-shlibdeps.
-deb: test-packages
+deb: deb-packages
 	cmake -S . -B $(DEB_BUILD) $(RELEASE_OPTIONS) -DTANGLEROO_DEBIAN_LAYOUT=ON
 	cmake --build $(DEB_BUILD) -j$(JOBS)
 	cd $(DEB_BUILD) && cpack
@@ -159,6 +161,9 @@ web-packages:
 
 test-packages:
 	$(call install-missing,$(TEST_PACKAGES))
+
+deb-packages:
+	$(call install-missing,$(DEB_PACKAGES))
 
 clean:
 	rm -rf build

@@ -20,7 +20,10 @@ namespace {
 
 class WindowRun final : public RunnableHost {
 public:
-    WindowRun(SdlHost& host, const ProgramDescription& program) : host_(host), program_(program) {}
+    WindowRun(SdlHost& host, const ProgramDescription& program, bool installed)
+        : host_(host), program_(program), installed_(installed)
+    {
+    }
 
     pc::Host& pcHost() override { return host_; }
     void replay(pc::JournalPlayer& player) override
@@ -37,6 +40,12 @@ public:
     void showTextScreen(const pc::Machine& machine, int status) override
     {
         showTextScreenInTerminal(machine);
+        // The credits send the player to the README; an installed program says where it is.
+        if (status == 0 && installed_) {
+            if (const std::filesystem::path readme = installedReadme(); !readme.empty()) {
+                std::cout << "The README: " << readme.string() << "\n";
+            }
+        }
         if (status != 0) {
             if (const std::string line = missingPictureLine(program_.titlePicture); !line.empty()) {
                 std::cerr << line << "\n";
@@ -47,6 +56,7 @@ public:
 private:
     SdlHost& host_;
     const ProgramDescription& program_;
+    const bool installed_;
     bool replaying_ = false;
 };
 
@@ -70,8 +80,8 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     if (!host) return 1;
     // The journal is kept in memory from the start, for the record key.
     journal.record(options.recordPath, true, readSmallFile);
-    WindowRun run(*host, program);
     const pc::FilePlaces places = chooseProgramPlaces(program.titlePicture);
+    WindowRun run(*host, program, !places.appended.empty());
     const MediaPlaces media = chooseMediaPlaces(places);
     host->placeFiles(media.screenshots.string(), media.recordings.string());
     return runOnHost(run, program, {true, places}, &journal);

@@ -16,6 +16,19 @@ namespace {
 
 constexpr int kFallbackRefreshHz = 60;
 
+// The menu entry's id (packaging/), which docks and task bars match with the window's class
+// (X11) or app id (Wayland) to show the entry's name and icon for it.
+constexpr const char* kAppId = "io.github.tangleroo.Tangleroo";
+
+// SDL takes the class and the app id from its environment when video starts (and from the
+// hint in later versions); a player's own setting of them stays.
+void nameTheApplication()
+{
+    setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+    SDL_SetHintWithPriority("SDL_APP_ID", kAppId, SDL_HINT_DEFAULT);
+}
+
 bool isByteChannel(uint32_t mask)
 {
     return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
@@ -75,6 +88,7 @@ Window::Window(SDL_Window* window, std::ostream& log) : window_(window), log_(lo
 std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log)
 {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    nameTheApplication();
     if (const auto failure = startVideo()) {
         log << "tangleroo: " << *failure << ".\n"
             << "To run without a window, use: tangleroo --headless SCRIPT\n";

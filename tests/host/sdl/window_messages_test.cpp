@@ -156,6 +156,8 @@ TEST(WindowMessages, AScreenshotsLineShowsOverThePictureAndNeverInTheScreenshot)
     WindowRun run(windowOn(x), pollingPicture);
     const auto window = x.findWindow("Tangleroo", 10s);
     ASSERT_NE(window, 0u) << run.errors();
+    // The class that the menu entry's StartupWMClass names, so that a dock ties the two.
+    EXPECT_EQ(x.windowClass(window), "io.github.tangleroo.Tangleroo");
     ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
     Capture shot = x.captureUntil(window, filled, kPatience);
     ASSERT_TRUE(filled(shot)) << run.errors();

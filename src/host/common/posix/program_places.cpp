@@ -8,18 +8,20 @@ namespace host {
 
 namespace {
 
-// The installed data directory as seen from the installed program's directory.
-#ifndef TANGLEROO_DATA_FROM_BIN
-#error "the build gives the data directory relative to the program's"
+// The installed data and documentation directories as seen from the installed program's.
+#if !defined(TANGLEROO_DATA_FROM_BIN) || !defined(TANGLEROO_DOC_FROM_BIN)
+#error "the build gives the data and documentation directories relative to the program's"
 #endif
 
-std::filesystem::path installedDataDirectory()
+std::filesystem::path installedDirectory(const char* fromBin)
 {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    return (executable.parent_path() / TANGLEROO_DATA_FROM_BIN).lexically_normal();
+    return (executable.parent_path() / fromBin).lexically_normal();
 }
+
+std::filesystem::path installedDataDirectory() { return installedDirectory(TANGLEROO_DATA_FROM_BIN); }
 
 }  // namespace
 
@@ -30,6 +32,17 @@ pc::FilePlaces chooseProgramPlaces(std::string_view pictureName)
     if (data.empty() || !pc::findCaseBlind(data, pictureName)) return {};
     // With no home directory at all the list stays in the current directory.
     return pc::FilePlaces{.home = userDataDirectory(), .appended = {data}};
+}
+
+std::filesystem::path installedReadme()
+{
+    const std::filesystem::path doc = installedDirectory(TANGLEROO_DOC_FROM_BIN);
+    if (doc.empty()) return {};
+    for (const char* name : {"README.md", "README.md.gz"}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(doc / name, error)) return doc / name;
+    }
+    return {};
 }
 
 std::string missingPictureLine(std::string_view pictureName)
