@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "pc/speaker.h"
 
@@ -39,6 +40,11 @@ public:
 
     // The speaker changed at PC time `timeUs`.
     virtual void speakerChanged(uint64_t timeUs, const SpeakerState& state) = 0;
+
+    // The program wrote `text` to its standard error while it ran (a high-score list that could
+    // not be saved), which has gone to the host's own standard error already; a host may show
+    // it to the player as well.
+    virtual void programComplained(std::string_view /*text*/) {}
 };
 
 }  // namespace pc

@@ -155,6 +155,11 @@ public:
 
     // From the speaker: tells the host.
     void speakerChanged(const SpeakerState& state);
+    // From the program's standard error: tells the host.
+    void programComplained(std::string_view text)
+    {
+        if (host_ != nullptr) host_->programComplained(text);
+    }
 
 private:
     // Polls in a row with no other service and no input between them before the PC counts

@@ -18,6 +18,8 @@
 
 namespace host {
 
+// Scores: what the program itself said went wrong as it ran, a high-score list that could not
+// be saved and why.
 enum class MessageSubject { Screenshot, Recording, Volume, FullScreen, Scores, GamePad, Replay };
 
 class MessageLine {

@@ -267,6 +267,11 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     return input_->resume(machine, nowUs, atUs);
 }
 
+void SdlHost::programComplained(std::string_view text)
+{
+    tell(MessageSubject::Scores, std::string(text.substr(0, text.find_last_not_of("\n") + 1)));
+}
+
 void SdlHost::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
     if (audio_) {

@@ -203,6 +203,11 @@ uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     return atUs;
 }
 
+void WebHost::programComplained(std::string_view text)
+{
+    messages_.post(MessageSubject::Scores, std::string(text.substr(0, text.find_last_not_of("\n") + 1)), nowMs());
+}
+
 void WebHost::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
     web_speaker(static_cast<double>(schedule_.dueNs(timeUs)) / 1e6, state.soundingHz());

@@ -34,6 +34,7 @@ public:
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
     uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
+    void programComplained(std::string_view text) override;
     // The program has ended: shows the picture it left.
     void finish(const pc::Machine& machine);
 

@@ -18,6 +18,7 @@
 #include "host/sdl/window_run.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "support/test_host.h"
 #include "support/wait.h"
 #include "support/window/x_session.h"
 
@@ -112,24 +113,19 @@ WindowRunSetup windowOn(const XSession& x)
 
 // Stands between the window and the PC and keeps the PC time of the latest deadline in a file
 // beside the program, for the test to read from outside.
-class PcTimeKeeper final : public pc::Host {
+class PcTimeKeeper final : public tangleroo::testing::ForwardingHost {
 public:
-    explicit PcTimeKeeper(pc::Host& window) : window_(window) {}
+    using ForwardingHost::ForwardingHost;
 
-    int64_t calendarEpochSeconds() const override { return window_.calendarEpochSeconds(); }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override
     {
         keep(nowUs);
-        return window_.sync(machine, nowUs);
+        return ForwardingHost::sync(machine, nowUs);
     }
     uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override
     {
         keep(nowUs);
-        return window_.idle(machine, nowUs, deadlineUs);
-    }
-    void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override
-    {
-        window_.speakerChanged(timeUs, state);
+        return ForwardingHost::idle(machine, nowUs, deadlineUs);
     }
 
 private:
@@ -138,8 +134,6 @@ private:
         std::ofstream("pc-time.new") << nowUs << "\n";
         std::filesystem::rename("pc-time.new", "pc-time");
     }
-
-    pc::Host& window_;
 };
 
 std::optional<uint64_t> keptPcTime(const WindowRun& run)
