@@ -95,12 +95,18 @@ void Machine::waitForInput()
 
 uint8_t Machine::readKeyCode()
 {
+    while (!keyboard_.keyWaiting()) waitForInput();
+    return keyboard_.readCode();
+}
+
+uint8_t Machine::readOneKey()
+{
     if (!keyboard_.keyWaiting()) {
         keyWaitSinceUs_ = nowUs_;
         while (!keyboard_.keyWaiting()) waitForInput();
         keyWaitSinceUs_.reset();
     }
-    return keyboard_.readCode();
+    return readKeyCode();
 }
 
 int64_t Machine::calendarSeconds() const { return epochSeconds_ + static_cast<int64_t>(nowUs_ / 1000000); }

@@ -115,7 +115,10 @@ public:
     void waitForInput();
     // One code as getch reads it, waiting for a key if need be.
     uint8_t readKeyCode();
-    // While the program waits in readKeyCode for a key that has not come: the PC time at which
+    // The same for getch itself, whose wait for a single key (unlike line input's, which shows
+    // what is typed) a host may hint at.
+    uint8_t readOneKey();
+    // While the program waits in readOneKey for a key that has not come: the PC time at which
     // the wait began. A host may say what the program waits for; the program sees nothing of it.
     std::optional<uint64_t> keyWaitSinceUs() const { return keyWaitSinceUs_; }
 

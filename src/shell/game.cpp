@@ -100,6 +100,8 @@ void runGame()
         pc::nosound();
     }
 
+    // The original's game over: the last picture stays until any key, with nothing on it to
+    // say so. That manner is kept; the window and the page say it beside the picture.
     pc::getch();
     if (playedByDefaultRules()) enterHighScore(findHighScorePlace());
 }
