@@ -1,6 +1,6 @@
 // The short line a host shows over the picture to tell the player what its own keys did (a
 // screenshot saved and where, a recording started or stopped, the volume, a refused full
-// screen, a high-score list that could not be saved, a game pad come or gone, a replay's end).
+// screen, a high-score list that could not be saved, a game pad come or gone).
 //
 // Each line is shown for kShownMs of real time, one after another in the order they came;
 // a new line of a subject already waiting or shown takes that line's place (the volume
@@ -20,7 +20,8 @@ namespace host {
 
 // Scores: what the program itself said went wrong as it ran, a high-score list that could not
 // be saved and why.
-enum class MessageSubject { Screenshot, Recording, Volume, FullScreen, Scores, GamePad, Replay };
+// (A replay's end is no passing line: the window says it until the player leaves.)
+enum class MessageSubject { Screenshot, Recording, Volume, FullScreen, Scores, GamePad };
 
 class MessageLine {
 public:

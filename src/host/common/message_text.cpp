@@ -9,6 +9,9 @@ namespace host {
 namespace {
 
 constexpr int kGlyphSize = 8;
+// Font pixels between two rows, so that the rows of a long line read apart.
+constexpr int kRowGap = 2;
+constexpr int kRowPitch = kGlyphSize + kRowGap;
 constexpr int kPictureRows = 200;
 // Rows the text may take before its glyphs are made smaller.
 constexpr size_t kMostRows = 3;
@@ -58,14 +61,14 @@ MessageLayout layOutMessage(std::string_view text, const Rect& picture, MessageP
         if (layout.rows.size() <= kMostRows || scale == 1) break;
     }
     // Even in the smallest glyphs a line too long for the picture keeps to its lower half.
-    const auto fitting = static_cast<size_t>(std::max(1, picture.height / 2 / (kGlyphSize * scale)));
+    const auto fitting = static_cast<size_t>(std::max(1, picture.height / 2 / (kRowPitch * scale)));
     if (layout.rows.size() > fitting) layout.rows.resize(fitting);
     layout.glyphScale = scale;
 
     size_t longest = 0;
     for (const std::string& row : layout.rows) longest = std::max(longest, row.size());
     const int textWidth = static_cast<int>(longest) * kGlyphSize * scale;
-    const int textHeight = static_cast<int>(layout.rows.size()) * kGlyphSize * scale;
+    const int textHeight = (static_cast<int>(layout.rows.size()) * kRowPitch - kRowGap) * scale;
     const int padding = kPadding * scale;
     layout.box.width = textWidth + 2 * padding;
     layout.box.height = textHeight + 2 * padding;
@@ -90,7 +93,7 @@ void drawMessage(const MessageLayout& layout, uint32_t* pixels, int pitch, uint3
             const auto code = static_cast<uint8_t>(row[c]);
             const pc::Glyph& glyph = pc::fontGlyph(code < 0x80 ? code : '?');
             const int left = layout.text.x + static_cast<int>(c) * kGlyphSize * scale;
-            const int top = layout.text.y + static_cast<int>(r) * kGlyphSize * scale;
+            const int top = layout.text.y + static_cast<int>(r) * kRowPitch * scale;
             for (int gy = 0; gy < kGlyphSize; ++gy) {
                 for (int gx = 0; gx < kGlyphSize; ++gx) {
                     if ((glyph[gy] & (0x80 >> gx)) == 0) continue;

@@ -130,7 +130,7 @@ bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowU
     case PageEvent::Message: {
         char text[512];
         web_event_text(text, sizeof text);
-        if (event.value >= 0 && event.value <= static_cast<int32_t>(MessageSubject::Replay)) {
+        if (event.value >= 0 && event.value <= static_cast<int32_t>(MessageSubject::GamePad)) {
             messages_.post(static_cast<MessageSubject>(event.value), text, nowMs());
         }
         return false;

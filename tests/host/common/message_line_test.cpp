@@ -58,12 +58,12 @@ TEST(MessageLine, AFloodKeepsTheLineOnShowAndTheNewestWaiting)
 {
     MessageLine line;
     line.post(MessageSubject::Screenshot, "shown", 0);
-    const MessageSubject others[] = {MessageSubject::Recording, MessageSubject::Volume,  MessageSubject::FullScreen,
-                                     MessageSubject::Scores,    MessageSubject::GamePad, MessageSubject::Replay};
+    const MessageSubject others[] = {MessageSubject::Recording, MessageSubject::Volume, MessageSubject::FullScreen,
+                                     MessageSubject::Scores, MessageSubject::GamePad};
     for (size_t i = 0; i < std::size(others); ++i) line.post(others[i], "line " + std::to_string(i), 1);
     std::vector<std::string> seen;
     for (int64_t at = 0; !line.shown(at).empty(); at += kShown) seen.emplace_back(line.shown(at));
-    EXPECT_EQ(seen, (std::vector<std::string>{"shown", "line 2", "line 3", "line 4", "line 5"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown", "line 1", "line 2", "line 3", "line 4"}));
 }
 
 // Every row inside the picture, none wider than the box, the box inside the picture.
