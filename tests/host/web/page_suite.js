@@ -325,6 +325,19 @@ async function main() {
       check(goneOn - pausedAt < 1500, `PC time went on ${goneOn - pausedAt} ms after the pause`);
     });
 
+    await test('at the end of a game the page says to press a key, and a tap on the picture is one', async () => {
+      await browser.clickPicture(page, ...kPlay);
+      await pointerLocked(page, true);
+      await pcTimePasses(page, 300);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => /tap the picture/.test(document.getElementById('message').textContent), null, kPoll);
+      const picture = await browser.picturePoint(page, 160, 100);
+      await page.mouse.click(picture.x, picture.y);
+      // A game that scored nothing goes back to the menu, which lets the pointer go.
+      await pointerLocked(page, false);
+      await page.waitForFunction(() => document.getElementById('message').hidden, null, kPoll);
+    });
+
   await test('Esc at the menu ends the program with the credits shown', async () => {
       await page.keyboard.press('Escape');
       await ended(page);
