@@ -325,11 +325,17 @@ async function main() {
       check(goneOn - pausedAt < 1500, `PC time went on ${goneOn - pausedAt} ms after the pause`);
     });
 
-    await test('at the end of a game the page says to press a key, and a tap on the picture is one', async () => {
+    await test('a game that loses the pointer lock pauses, Esc there ends it, and a tap is the key its end waits for', async () => {
       await browser.clickPicture(page, ...kPlay);
       await pointerLocked(page, true);
       await pcTimePasses(page, 300);
+      // As a browser's own Esc does: the lock goes, and the game waits with it.
+      await page.evaluate(() => document.exitPointerLock());
+      await page.waitForFunction(() => /Paused.*Esc/.test(document.getElementById('notice').textContent), null, kPoll);
+      const pausedAt = await page.evaluate(() => Module.page.pcTimeMs());
       await page.keyboard.press('Escape');
+      await page.waitForFunction(() => document.getElementById('notice').hidden, null, kPoll);
+      check((await page.evaluate(() => Module.page.pcTimeMs())) >= pausedAt, 'PC time went back');
       await page.waitForFunction(() => /tap the picture/.test(document.getElementById('message').textContent), null, kPoll);
       const picture = await browser.picturePoint(page, 160, 100);
       await page.mouse.click(picture.x, picture.y);
