@@ -26,6 +26,8 @@ WEB_PACKAGES := $(PLAY_PACKAGES) emscripten nodejs
 # The package's checks: its .deb (dpkg-dev computes its dependencies, lintian judges it), the
 # desktop entry, the AppStream metadata and the manual page.
 PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream mandoc
+# Building the package needs only the program's build and dpkg-dev (dpkg-shlibdeps).
+DEB_PACKAGES := $(PLAY_PACKAGES) dpkg-dev
 # Some builds of nodejs bring their own npm, which Debian's npm package would clash with.
 TEST_PACKAGES := $(WEB_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev \
   clang-format clang libclang-rt-14-dev util-linux chromium $(if $(shell command -v npm),,npm) \
@@ -59,7 +61,7 @@ WEB_TEST_MODULES := build/web-tests
 # Debian's emscripten runs on a node that does not look in Debian's own module directory.
 EMSCRIPTEN_ENV := env NODE_PATH=/usr/share/nodejs
 
-.PHONY: serve play web web-site web-test-modules test check test-configure install deb fuzz soak fuzz-build sanitize-build play-packages \
+.PHONY: serve play web web-site web-test-modules test check test-configure install deb deb-packages fuzz soak fuzz-build sanitize-build play-packages \
   web-packages test-packages clean
 
 play: play-packages
@@ -79,12 +81,13 @@ serve: play-packages
 
 web: web-packages
 	cmake -S . -B $(PLAY_BUILD) $(RELEASE_OPTIONS)
-	cmake --build $(PLAY_BUILD) -j$(JOBS) --target title_picture
+	cmake --build $(PLAY_BUILD) -j$(JOBS) --target title_picture icons
 	$(MAKE) --no-print-directory web-site WEB_PICTURE=$(PLAY_BUILD)/tangl102.pic
 	@echo "The page is in $(WEB_SITE): open $(CURDIR)/$(WEB_SITE)/index.html in a browser, or serve it with"
 	@echo "  python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE)   and open http://127.0.0.1:8000/"
 
-# The page around a title picture that a native build drew (WEB_PICTURE), built for size:
+# The page around a title picture that a native build drew (WEB_PICTURE), with the icons it
+# drew beside it (its icons/ directory) for the favicon, built for size:
 # the download is what a player waits for, and the game needs little of the processor.
 web-site:
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DTANGLEROO_WERROR=$(WEB_WERROR) \
@@ -137,7 +140,7 @@ install: play-packages
 	cmake --install $(INSTALL_BUILD)
 
 # The Debian package, its dependencies computed from the binary by dpkg-shlibdeps.
-deb: test-packages
+deb: deb-packages
 	cmake -S . -B $(DEB_BUILD) $(RELEASE_OPTIONS) -DTANGLEROO_DEBIAN_LAYOUT=ON
 	cmake --build $(DEB_BUILD) -j$(JOBS)
 	cd $(DEB_BUILD) && cpack
@@ -174,6 +177,9 @@ web-packages:
 
 test-packages:
 	$(call install-missing,$(TEST_PACKAGES))
+
+deb-packages:
+	$(call install-missing,$(DEB_PACKAGES))
 
 clean:
 	rm -rf build

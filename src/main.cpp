@@ -29,6 +29,15 @@ constexpr char kHelpBetween[] =
     "                       --account FILE writes what the run ended with as JSON (tangleroo(6))\n"
     "  --help, --version\n"
     "\n"
+    "Keys in the window (the game's own are in tangleroo(6)):\n"
+    "  F12                  screenshot (installed: in the pictures folder's Tangleroo folder)\n"
+    "  Ctrl+F12             start or stop recording the run (installed: in the data folder's recordings)\n"
+    "  Alt+Enter            full screen on and off\n"
+    "  Ctrl+F7, Ctrl+F8     volume down, up (or the keyboard's volume keys)\n"
+    "  Ctrl+F9              sound off and on (or the mute key)\n"
+    "  Ctrl+F10             let the mouse pointer go; a click in the window takes it back\n"
+    "  Esc                  end a replay\n"
+    "\n"
     "Window settings are kept in $XDG_CONFIG_HOME/tangleroo/tangleroo.conf; the options\n"
     "above win over them for one run. See tangleroo(6). The settings:\n";
 

@@ -152,6 +152,9 @@ void showCurrentSettings()
     printNumber(kEarwigs, "%3i", settings.numEarwigs);
 }
 
+// As the original did, the screen waits at the field's place for digits and Enter with no
+// prompt of its own; the labels beside the fields say what each is, and a number out of its
+// range is asked for again.
 int16_t readNumberInRange(int16_t low, int16_t high)
 {
     const int column = pc::wherex();

@@ -167,7 +167,7 @@ int getch()
 {
     Machine& m = pc();
     m.inputRead();
-    return m.readKeyCode();
+    return m.readOneKey();
 }
 
 void int33(MouseRegs& regs)

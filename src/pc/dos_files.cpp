@@ -101,6 +101,7 @@ void writeStderr(const char* text)
 {
     std::fputs(text, stderr);
     std::fflush(stderr);
+    Machine::current().programComplained(text);
     if (const size_t length = std::strlen(text); length > 0) stderrLineOpen = text[length - 1] != '\n';
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "pc/speaker.h"
 
@@ -49,6 +50,10 @@ public:
     // std::nullopt leaves the lock to the PC, on the disk.
     virtual std::optional<int> sharedFilesLocked() { return std::nullopt; }
     virtual int sharedFilesReleased() { return 0; }
+    // The program wrote `text` to its standard error while it ran (a high-score list that could
+    // not be saved), which has gone to the host's own standard error already; a host may show
+    // it to the player as well.
+    virtual void programComplained(std::string_view /*text*/) {}
 };
 
 }  // namespace pc

@@ -101,6 +101,16 @@ uint8_t Machine::readKeyCode()
     return keyboard_.readCode();
 }
 
+uint8_t Machine::readOneKey()
+{
+    if (!keyboard_.keyWaiting()) {
+        keyWaitSinceUs_ = nowUs_;
+        while (!keyboard_.keyWaiting()) waitForInput();
+        keyWaitSinceUs_.reset();
+    }
+    return readKeyCode();
+}
+
 int64_t Machine::calendarSeconds() const { return epochSeconds_ + static_cast<int64_t>(nowUs_ / 1000000); }
 
 bool Machine::pressKey(KeyPress key)

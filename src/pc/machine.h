@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "pc/clock.h"
 #include "pc/console.h"
@@ -118,6 +119,12 @@ public:
     // while it is idle: a host whose keyboard is shown only when asked for (a phone's) offers
     // it then.
     bool waitingForKey() const { return waitingForKey_; }
+    // The same for getch itself, whose wait for a single key (unlike line input's, which shows
+    // what is typed) a host may hint at.
+    uint8_t readOneKey();
+    // While the program waits in readOneKey for a key that has not come: the PC time at which
+    // the wait began. A host may say what the program waits for; the program sees nothing of it.
+    std::optional<uint64_t> keyWaitSinceUs() const { return keyWaitSinceUs_; }
 
     // ---- Devices ----
     Video& video() { return video_; }
@@ -157,6 +164,11 @@ public:
 
     // From the speaker: tells the host.
     void speakerChanged(const SpeakerState& state);
+    // From the program's standard error: tells the host.
+    void programComplained(std::string_view text)
+    {
+        if (host_ != nullptr) host_->programComplained(text);
+    }
 
 private:
     // Polls in a row with no other service and no input between them before the PC counts
@@ -190,6 +202,7 @@ private:
     int idlePolls_ = 0;
     uint64_t inputSerial_ = 0;
     uint64_t lastPollSerial_ = 0;
+    std::optional<uint64_t> keyWaitSinceUs_;
 
     Video video_;
     Console console_;

@@ -11,7 +11,9 @@ namespace tangleroo {
 
 namespace {
 
-// `length` characters of `text`, written afresh at (column, screenRow) and then typed over.
+// `length` characters of `text`, written afresh at (column, screenRow) and then typed over,
+// in blinking red as the original typed them; the text cursor's underline marks the place the
+// next character takes, and after the last place the entry wraps round to the first.
 void editField(char* text, std::size_t length, int column, int screenRow)
 {
     pc::textcolor(pc::kRed + pc::kBlink);
@@ -39,6 +41,9 @@ void editDateField(int16_t row)
     editField(highScores.dates[row], sizeof highScores.dates[row] - 1, kDateColumn, row + kFirstListRow);
 }
 
+// The original's entry knows no editing: a key below a space (Backspace among them) is no
+// character and is passed over, and Esc ends the field as Enter does, keeping what was typed,
+// for the list must have a row for the new score either way.
 int readEntryKey()
 {
     for (;;) {

@@ -47,8 +47,10 @@ void waitForEscape()
     }
 }
 
-// Month, day and the year's last two digits, each right-aligned in two places. A calendar
-// gone wrong could give wider numbers; the field still gets only its eight characters.
+// Month, day and the year's last two digits, each right-aligned in two places, in the American
+// order the original's DOS wrote dates in, kept so that a list the original made reads the
+// same. A calendar gone wrong could give wider numbers; the field still gets only its eight
+// characters.
 void writeTodaysDate(char (&date)[9])
 {
     const pc::Date today = pc::systemDate();

@@ -107,6 +107,8 @@ void runGame()
     }
     if (gameEndWatcher) gameEndWatcher({world.score, world.level, playedByDefaultRules()});
 
+    // The original's game over: the last picture stays until any key, with nothing on it to
+    // say so. That manner is kept; the window and the page say it beside the picture.
     pc::getch();
     if (playedByDefaultRules()) enterHighScore(findHighScorePlace());
 }

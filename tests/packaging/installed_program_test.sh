@@ -19,6 +19,11 @@ for file in bin/tangleroo bin/tangleroo-scores share/tangleroo/tangl102.pic shar
 done
 
 desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry"
+grep -qx "StartupWMClass=$id" "$usr/share/applications/$id.desktop" || fail "the entry names another window class"
+[ -f "$usr/share/doc/tangleroo/README.md" ] || fail "the README is not in share/doc/tangleroo"
+! grep -q 'https\?://' "$usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo names an address"
+grep -q '<control>gamepad</control>' "$usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo has no game pad"
+grep -q 'share/doc/tangleroo' "$usr/share/man/man6/tangleroo.6" || fail "the manual page does not point to the README"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >"$root/appstream.log" 2>&1 ||
   fail "metainfo: $(cat "$root/appstream.log")"
 for page in man6/tangleroo.6 man1/tangleroo-scores.1; do

@@ -69,6 +69,7 @@ public:
     {
         inner_.speakerChanged(timeUs, state);
     }
+    void programComplained(std::string_view text) override { inner_.programComplained(text); }
 
 private:
     pc::Host& inner_;

@@ -166,6 +166,10 @@ inline constexpr Option kOptionTable[] = {
      .help = "in a game a second finger fires (hold), or the steering finger too (always)",
      .readers = kPageParameters,
      .kind = option_kind::Either{"hold", "always", [](Settings& s) -> bool& { return s.touch.fireWhileSteering; }}},
+    {.key = "pause-when-inactive",
+     .help = "the game stops while the window is not the active one; a click goes on",
+     .readers = kSettingsFile,
+     .kind = option_kind::Switch{[](Settings& s) -> bool& { return s.pauseWhenInactive; }}},
 };
 
 // The row of `key`; naming a key the table has not stops the build.

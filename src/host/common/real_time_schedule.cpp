@@ -15,6 +15,12 @@ uint64_t RealTimeSchedule::pcNow() const
     return elapsedNs > 0 ? static_cast<uint64_t>(static_cast<double>(elapsedNs) * speed_ / 1000.0) : 0;
 }
 
+void RealTimeSchedule::resumeAt(uint64_t pcUs)
+{
+    caughtUp_ = true;
+    anchorNs_.store(clock_.nowNs() - realNs(pcUs), std::memory_order_release);
+}
+
 void RealTimeSchedule::waitFor(uint64_t pcUs)
 {
     const int64_t due = dueNs(pcUs);

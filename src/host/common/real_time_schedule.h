@@ -43,6 +43,8 @@ public:
     void setSpeed(double speed) { speed_ = speed; }
     double speed() const { return speed_; }
 
+    // PC time `pcUs` is due now: after the host held the PC still (a pause), it goes on from there.
+    void resumeAt(uint64_t pcUs);
     // Sleeps until PC time `pcUs` is due (at once when it is already past).
     void waitFor(uint64_t pcUs);
     // The PC time that is due now (before the start: 0).

@@ -34,6 +34,7 @@ struct Settings {
     // The three characters the table shows for the player.
     std::string scoresName = "---";
     TouchSettings touch;
+    bool pauseWhenInactive = true;
     bool operator==(const Settings&) const = default;
 };
 

@@ -24,6 +24,7 @@ public:
     IdleWait idleWait(uint64_t nowUs, uint64_t deadlineUs) const override;
     uint64_t resume(pc::Machine& machine, uint64_t nowUs, uint64_t atUs) override;
     bool catchingUp(uint64_t) const override { return false; }
+    bool clickTakesPointer() const override { return pointer_.clickTakesPointer(); }
 
 private:
     void focusChanged(pc::Machine& machine, bool focused, uint64_t nowUs);

@@ -33,6 +33,8 @@ public:
     // Where the picture goes from now on; the next present draws it whole.
     void setTarget(uint32_t* pixels, int pitchPixels, const Rect& picture, const PixelLayout& layout);
 
+    // The next present draws the picture whole, over whatever else was drawn on the target.
+    void redrawWhole() { whole_ = true; }
     // Draws what changed of `picture` and appends the window rectangles it touched.
     void present(const pc::Picture& picture, std::vector<Rect>& changed);
 

@@ -43,6 +43,8 @@ public:
 
     // Running as fast as it can, unseen and unheard (a replay before its mark).
     virtual bool catchingUp(uint64_t nowUs) const = 0;
+    // Whether a click now would only take the pointer back for a game, pressing nothing.
+    virtual bool clickTakesPointer() const { return false; }
 };
 
 }  // namespace host::sdl

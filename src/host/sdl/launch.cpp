@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "host/common/posix/media_places.h"
 #include "host/common/posix/program_places.h"
 #include "host/common/posix/recording_file.h"
 #include "host/common/posix/settings_file.h"
@@ -23,13 +24,17 @@ namespace {
 
 class WindowRun final : public RunnableHost {
 public:
-    WindowRun(SdlHost& host, const ProgramDescription& program, ScoreSubmission* submission)
-        : host_(host), program_(program), submission_(submission)
+    WindowRun(SdlHost& host, const ProgramDescription& program, ScoreSubmission* submission, bool installed)
+        : host_(host), program_(program), submission_(submission), installed_(installed)
     {
     }
 
     pc::Host& pcHost() override { return host_; }
-    void replay(pc::JournalPlayer& player) override { host_.replay(player); }
+    void replay(pc::JournalPlayer& player) override
+    {
+        host_.replay(player);
+        replaying_ = true;
+    }
     void keepJournal(pc::Recorder& recorder) override
     {
         host_.keepJournal(recorder, program_.gameState);
@@ -39,18 +44,32 @@ public:
     int finish(const pc::Machine& machine, int status) override
     {
         if (submission_ != nullptr && machine.endedByHost()) submission_->atDeadline(machine);
+        if (replaying_) host_.holdAfterReplay(machine);
         return status;
     }
-    void showTextScreen(const pc::Machine& machine, int) override { showTextScreenInTerminal(machine); }
+    void showTextScreen(const pc::Machine& machine, int status) override
+    {
+        showTextScreenInTerminal(machine);
+        // The credits send the player to the README; an installed program says where it is.
+        if (status == 0 && installed_) {
+            if (const std::filesystem::path readme = installedReadme(); !readme.empty()) {
+                std::cout << "The README: " << readme.string() << "\n";
+            }
+        }
+        if (status != 0) {
+            if (const std::string line = missingPictureLine(program_.titlePicture); !line.empty()) {
+                std::cerr << line << "\n";
+            }
+        }
+    }
 
 private:
     SdlHost& host_;
     const ProgramDescription& program_;
     ScoreSubmission* submission_;
+    const bool installed_;
+    bool replaying_ = false;
 };
-
-// The online table's answers, until the host's message line shows them: the log.
-void showScoreAnswer(const std::string& text) { std::cerr << "tangleroo: " << text << "\n"; }
 
 }  // namespace
 
@@ -77,15 +96,19 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     std::unique_ptr<ScoreSubmission> submission;
     const std::filesystem::path dataDirectory = userDataDirectory();
     if (!options.scoresServer.empty() && options.replayPath.empty() && !dataDirectory.empty()) {
-        submission = std::make_unique<ScoreSubmission>(options.scoresServer, options.scoresName,
-                                                       dataDirectory / "submissions", showScoreAnswer);
+        submission =
+            std::make_unique<ScoreSubmission>(options.scoresServer, options.scoresName, dataDirectory / "submissions",
+                                              [&host](const std::string& text) { host->tellScoreAnswer(text); });
         host->submitScores(*submission);
         if (program.watchGameEnds) {
             program.watchGameEnds([&submission](const GameEnd& game) { submission->gameEnded(game); });
         }
     }
-    WindowRun run(*host, program, submission.get());
-    const int status = runOnHost(run, program, {true, chooseProgramPlaces(program.titlePicture)}, &journal);
+    const pc::FilePlaces places = chooseProgramPlaces(program.titlePicture);
+    WindowRun run(*host, program, submission.get(), !places.appended.empty());
+    const MediaPlaces media = chooseMediaPlaces(places);
+    host->placeFiles(media.screenshots.string(), media.recordings.string());
+    const int status = runOnHost(run, program, {true, places}, &journal);
     if (submission && program.watchGameEnds) program.watchGameEnds({});
     return status;
 }

@@ -33,6 +33,8 @@ public:
     // Ctrl+F10.
     void release(pc::Machine& machine);
     void focusChanged(pc::Machine& machine, bool focused);
+    // A game wants the pointer and the window does not hold it: a click takes it and no more.
+    bool clickTakesPointer() const { return model_.wantsLock() && !model_.captured(); }
 
 private:
     // Takes or drops the relative mode as the model wants it.

@@ -40,9 +40,11 @@ NameClaim claimName(const char* temporary, const char* name)
 
 }  // namespace
 
-SavedScreenshot saveScreenshot(const RgbImage& image)
+SavedScreenshot saveScreenshot(const RgbImage& image, const std::string& directory)
 {
-    char temporary[] = ".tangleroo-screenshot-XXXXXX";
+    const std::string prefix = directory.empty() ? std::string() : directory + "/";
+    std::string temporaryName = prefix + ".tangleroo-screenshot-XXXXXX";
+    char* temporary = temporaryName.data();
     const int descriptor = mkstemp(temporary);
     if (descriptor < 0) {
         return {{}, std::string("cannot create a file here: ") + std::strerror(errno)};
@@ -71,14 +73,15 @@ SavedScreenshot saveScreenshot(const RgbImage& image)
     }
     int failure = 0;
     const NumberedName named = claimNumberedName(".png", [&](const std::string& name) {
-        const NameClaim claim = claimName(temporary, name.c_str());
+        const NameClaim claim = claimName(temporary, (prefix + name).c_str());
         failure = errno;
         return claim;
     });
     unlink(temporary);
     switch (named.claim) {
-    case NameClaim::Claimed: return {named.name, {}};
-    case NameClaim::Failed: return {{}, "cannot name the picture " + named.name + ": " + std::strerror(failure)};
+    case NameClaim::Claimed: return {prefix + named.name, {}};
+    case NameClaim::Failed:
+        return {{}, "cannot name the picture " + prefix + named.name + ": " + std::strerror(failure)};
     case NameClaim::Taken: break;
     }
     return {{}, everyNumberedNameTaken(".png")};

@@ -1,4 +1,4 @@
-// Screenshots saved by F12: PNG files in the current directory under the next numbered name
+// Screenshots saved by F12: PNG files in a directory under the next numbered name
 // (host/common/numbered_name.h). The file is written whole
 // under a temporary name first and then linked to its own, so no half-written screenshot and
 // no existing file is ever left behind or overwritten.
@@ -17,10 +17,11 @@ struct RgbImage {
 };
 
 struct SavedScreenshot {
-    std::string name;   // empty when it could not be saved
+    std::string name;   // the file's path; empty when it could not be saved
     std::string error;  // what went wrong then
 };
 
-SavedScreenshot saveScreenshot(const RgbImage& image);
+// Into `directory`, an existing one; empty: the current directory.
+SavedScreenshot saveScreenshot(const RgbImage& image, const std::string& directory);
 
 }  // namespace host::sdl

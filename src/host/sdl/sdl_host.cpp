@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "host/common/key_wait_hint.h"
 #include "host/common/local_time.h"
 #include "host/sdl/desktop_input.h"
 #include "host/sdl/replay_input.h"
@@ -15,20 +16,31 @@ namespace {
 // The longest single wait for the window's events; a longer wait takes several.
 constexpr int64_t kLongestEventWaitMs = 1000;
 
+bool isAway(const SDL_Event& event)
+{
+    return event.type == SDL_WINDOWEVENT &&
+           (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
+
 }  // namespace
 
 SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::ostream& log, RememberSetting remember,
                  int64_t openedAtNs)
     : log_(log),
+      pause_(options.pauseWhenInactive),
       window_(std::move(window)),
       schedule_(clock_, RealTimeSchedule::kMaxStartLagUs),
       anchorNs_(openedAtNs),
-      windowKeys_(options, *window_, log, std::move(remember)),
+      windowKeys_(options, *window_, log, std::move(remember),
+                  [this](MessageSubject subject, std::string text) { tell(subject, std::move(text)); }),
       input_(std::make_unique<DesktopInput>(options, *window_)),
       epochSeconds_(host::localEpochSeconds()),
       replaySpeed_(options.replaySpeed)
 {
     schedule_.setRefreshHz(window_->refreshHz());
+    if (options.fullscreen && !window_->fullscreen()) {
+        tell(MessageSubject::FullScreen, "The desktop did not give the window full screen");
+    }
 }
 
 SdlHost::~SdlHost() = default;
@@ -55,10 +67,21 @@ void SdlHost::replay(pc::JournalPlayer& player)
     schedule_.setSpeed(replaySpeed_);
 }
 
+void SdlHost::tell(MessageSubject subject, std::string text) { messages_.post(subject, std::move(text), nowMs()); }
+
+void SdlHost::tellScoreAnswer(const std::string& text)
+{
+    log_ << "tangleroo: " << text << "\n";
+    tell(MessageSubject::Scores, text);
+}
+
 void SdlHost::present(const pc::Machine& machine)
 {
     pc::presentedPicture(machine, presented_);
-    window_->present(presented_);
+    OverlayText text{pause_.paused() ? kWindowPausedText : std::string_view(), standing_};
+    if (text.bottom.empty()) text.bottom = messages_.shown(nowMs());
+    if (text.bottom.empty() && keyWaitHintShown(machine, machine.nowUs())) text.bottom = kWindowKeyWaitHint;
+    window_->present(presented_, text);
 }
 
 void SdlHost::openSound()
@@ -72,7 +95,7 @@ void SdlHost::openSound()
 
 bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs)
 {
-    if (event.type == SDL_QUIT) throw pc::ProgramExit{0};
+    if (event.type == SDL_QUIT) leave();
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: window_->sizeChanged(); break;
@@ -82,9 +105,14 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
         default: break;
         }
     }
+    tellPad(event);
     const TakenEvent taken = input_->take(event, machine, nowUs);
-    if (taken.key == WindowKey::EndReplay) throw pc::ProgramExit{0};
+    if (taken.key == WindowKey::EndReplay) leave();
     windowKeys_.press(taken.key, machine);
+    if (isAway(event)) {
+        pauseWhileAway(machine, nowUs);
+        return true;
+    }
     return taken.mustSee;
 }
 

@@ -13,6 +13,8 @@
 #include <optional>
 #include <ostream>
 
+#include "host/common/away_pause.h"
+#include "host/common/message_line.h"
 #include "host/common/real_time_schedule.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/command_line.h"
@@ -44,13 +46,25 @@ public:
     void keepJournal(pc::Recorder& recorder, GameState gameState);
     // Sends the games that count to the online table: told at each deadline.
     void submitScores(ScoreSubmission& submission) { submission_ = &submission; }
+    // The online table's answer to a run sent to it, on the game's thread: in the log and on
+    // the message line.
+    void tellScoreAnswer(const std::string& text);
     // Plays `player`'s recording, with its calendar. Before the PC is made.
     void replay(pc::JournalPlayer& player);
+    // After a replay that the player did not end: shows the picture it ended on, says that it
+    // ended, and waits for Esc or a close.
+    void holdAfterReplay(const pc::Machine& machine);
+    // Where the record key and F12 put their files; empty: the current directory.
+    void placeFiles(std::string screenshots, std::string recordings)
+    {
+        windowKeys_.placeFiles(std::move(screenshots), std::move(recordings));
+    }
 
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
     uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
+    void programComplained(std::string_view text) override;
 
     // For the benchmarks: `probe` hears the sound device from when it opens. Before the PC runs.
     void probeAudio(AudioProbe& probe) { audioProbe_ = &probe; }
@@ -70,8 +84,24 @@ private:
     bool waitForEvents(uint64_t untilUs);
     void present(const pc::Machine& machine);
     void openSound();
+    // Real time for the message line.
+    int64_t nowMs() const { return clock_.nowNs() / 1000000; }
+    void tell(MessageSubject subject, std::string text);
+    // The player closed the window (or ended the replay): ends the program.
+    [[noreturn]] void leave();
+    // Tells of a game pad plugged in or out.
+    void tellPad(const SDL_Event& event);
+    // The player went away at PC time `nowUs`: with the pause on, the PC stops there until a
+    // click brings the player back.
+    void pauseWhileAway(pc::Machine& machine, uint64_t nowUs);
+    // Waits for the window's next event up to the next change of the message line.
+    bool waitForEvent(SDL_Event& event);
 
     std::ostream& log_;
+    MessageLine messages_;
+    AwayPause pause_;
+    std::string_view standing_;  // a bottom line that stays, over the messages
+    bool left_ = false;
     std::unique_ptr<Window> window_;
     pc::Picture presented_;  // kept, so that a present allocates nothing
     SteadyClock clock_;

@@ -16,6 +16,19 @@ namespace {
 
 constexpr int kFallbackRefreshHz = 60;
 
+// The menu entry's id (packaging/), which docks and task bars match with the window's class
+// (X11) or app id (Wayland) to show the entry's name and icon for it.
+constexpr const char* kAppId = "io.github.tangleroo.Tangleroo";
+
+// SDL takes the class and the app id from its environment when video starts (and from the
+// hint in later versions); a player's own setting of them stays.
+void nameTheApplication()
+{
+    setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+    SDL_SetHintWithPriority("SDL_APP_ID", kAppId, SDL_HINT_DEFAULT);
+}
+
 bool isByteChannel(uint32_t mask)
 {
     return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
@@ -75,6 +88,7 @@ Window::Window(SDL_Window* window, std::ostream& log) : window_(window), log_(lo
 std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log)
 {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    nameTheApplication();
     if (const auto failure = startVideo()) {
         log << "tangleroo: " << *failure << ".\n"
             << "To run without a window, use: tangleroo --headless SCRIPT\n";
@@ -159,15 +173,17 @@ bool Window::attachSurface()
     }
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
     const SDL_PixelFormat& format = *target->format;
-    const PixelLayout layout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+    layout_ = PixelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
     const WindowSize shown = drawableSize(window_);
     geometry_.rect = pictureRect(std::min(target->w, shown.width), std::min(target->h, shown.height));
-    presenter_.setTarget(static_cast<uint32_t*>(target->pixels), target->pitch / 4, geometry_.rect, layout);
+    presenter_.setTarget(static_cast<uint32_t*>(target->pixels), target->pitch / 4, geometry_.rect, layout_);
+    overlay_.targetChanged();
+    target_ = target;
     surfaceStale_ = false;
     return true;
 }
 
-void Window::present(const pc::Picture& picture)
+void Window::present(const pc::Picture& picture, const OverlayText& text)
 {
     const bool whole = surfaceStale_;
     if (surfaceStale_ && !attachSurface()) {
@@ -175,8 +191,10 @@ void Window::present(const pc::Picture& picture)
     }
     geometry_.sourceWidth = picture.width;
     geometry_.sourceHeight = picture.height;
+    if (overlay_.begin(text, geometry_.rect)) presenter_.redrawWhole();
     changed_.clear();
     presenter_.present(picture, changed_);
+    overlay_.finish(static_cast<uint32_t*>(target_->pixels), target_->pitch / 4, layout_, changed_);
     sdlRects_.clear();
     for (const Rect& rect : changed_) {
         sdlRects_.push_back(SDL_Rect{rect.x, rect.y, rect.width, rect.height});
@@ -231,12 +249,14 @@ WindowSize Window::windowedSize() const
     return size;
 }
 
-std::string Window::saveScreenshot(const pc::Picture& picture, std::ostream& log)
+std::string Window::saveScreenshot(const pc::Picture& picture, const std::string& directory, std::ostream& log,
+                                   std::string& error)
 {
     present(picture);
     const SDL_Surface* source = intermediate_ != nullptr ? intermediate_ : surface_;
     if (source == nullptr || surfaceStale_) {
-        log << "tangleroo: no screenshot: the window cannot be drawn into\n";
+        error = "the window cannot be drawn into";
+        log << "tangleroo: no screenshot: " << error << "\n";
         return {};
     }
     const Rect& rect = geometry_.rect;
@@ -253,8 +273,9 @@ std::string Window::saveScreenshot(const pc::Picture& picture, std::ostream& log
             image.rgb.insert(image.rgb.end(), {r, g, b});
         }
     }
-    const SavedScreenshot saved = host::sdl::saveScreenshot(image);
+    const SavedScreenshot saved = host::sdl::saveScreenshot(image, directory);
     if (saved.name.empty()) {
+        error = saved.error;
         log << "tangleroo: no screenshot: " << saved.error << "\n";
     }
     return saved.name;

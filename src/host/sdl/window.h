@@ -14,6 +14,7 @@
 
 #include "host/sdl/command_line.h"
 #include "host/sdl/frame_presenter.h"
+#include "host/sdl/message_overlay.h"
 #include "host/sdl/pointer_control.h"
 #include "pc/screen_picture.h"
 
@@ -33,8 +34,8 @@ public:
     int refreshHz() const;
     const PictureGeometry& geometry() const { return geometry_; }
 
-    // Shows `picture`, sending only what changed to the display.
-    void present(const pc::Picture& picture);
+    // Shows `picture` with `text` over it, sending only what changed to the display.
+    void present(const pc::Picture& picture, const OverlayText& text = {});
     // The window's size changed or it was uncovered.
     void sizeChanged() { surfaceStale_ = true; }
     void exposed();
@@ -49,11 +50,13 @@ public:
     // after a full screen that the desktop did not grant, which SDL still took for given.
     bool sizeIsReal() const;
 
-    // Shows `picture` and saves the picture area as a PNG under a new name in the current
-    // directory. Returns the name, or an empty string after saying what went wrong on `log`.
+    // Shows `picture` with no lines over it and saves the picture area as a PNG under a new
+    // name in `directory`. Returns the file's path, or an empty string after saying what went
+    // wrong on `log` and in `error`.
     // The picture is drawn first because a resize or a refused full screen leaves nothing
     // drawn until the next present, which a program waiting for a key may never ask for.
-    std::string saveScreenshot(const pc::Picture& picture, std::ostream& log);
+    std::string saveScreenshot(const pc::Picture& picture, const std::string& directory, std::ostream& log,
+                               std::string& error);
 
 private:
     Window(SDL_Window* window, std::ostream& log);
@@ -68,6 +71,9 @@ private:
     PictureGeometry geometry_;
     WindowSize firstSize_;
     FramePresenter presenter_;
+    MessageOverlay overlay_;
+    SDL_Surface* target_ = nullptr;  // what the presenter draws into: the surface or ours
+    PixelLayout layout_;
     std::vector<Rect> changed_;
     std::vector<SDL_Rect> sdlRects_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/common/message_line.h"
 #include "host/common/settings.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/command_line.h"
@@ -19,10 +20,12 @@
 namespace host::sdl {
 
 using RememberSetting = std::function<void(std::string_view key, std::string_view value)>;
+// Shows the player a line about what a key did.
+using TellPlayer = std::function<void(MessageSubject subject, std::string text)>;
 
 class WindowKeys {
 public:
-    WindowKeys(const Options& options, Window& window, std::ostream& log, RememberSetting remember);
+    WindowKeys(const Options& options, Window& window, std::ostream& log, RememberSetting remember, TellPlayer tell);
     // Tells the settings where the window's size ended.
     ~WindowKeys();
     WindowKeys(const WindowKeys&) = delete;
@@ -34,6 +37,14 @@ public:
     // The sound device opened: it takes the volume.
     void soundOpened(AudioOutput& audio);
     bool muted() const { return mute_; }
+    // The sound stops while the host holds the PC still, and comes back as it was.
+    void silence(bool silent);
+    // Where screenshots and recordings go; empty: the current directory.
+    void placeFiles(std::string screenshots, std::string recordings)
+    {
+        screenshotDirectory_ = std::move(screenshots);
+        recordingDirectory_ = std::move(recordings);
+    }
 
     void press(WindowKey key, pc::Machine& machine);
     // The desktop resized the window.
@@ -45,10 +56,18 @@ private:
     void changeVolume(int steps);
     void applyVolume();
     void remember(std::string_view key, std::string_view value) const;
+    // Says `text` on the log and in the message line.
+    void tell(MessageSubject subject, const std::string& text) const;
+    void saveScreenshot(pc::Machine& machine);
 
     Window& window_;
     std::ostream& log_;
     RememberSetting remember_;
+    TellPlayer tell_;
+    std::string screenshotDirectory_;
+    std::string recordingDirectory_;
+    bool silent_ = false;
+    std::string recordingName_;
     AudioOutput* audio_ = nullptr;
     bool mute_ = false;
     int volumePercent_ = kLoudestVolume;

@@ -7,6 +7,7 @@
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const notice = document.getElementById('notice');
+  const messageLine = document.getElementById('message');
   const textScreen = document.getElementById('text');
   const muteButton = document.getElementById('mute');
   const context = canvas.getContext('2d', { alpha: false });
@@ -17,6 +18,9 @@
 
   // ---- Events, in the layout of host::web::PageEvent ----
   const kKeyDown = 1, kKeyUp = 2, kMotion = 3, kButtonDown = 4, kButtonUp = 5, kLockChanged = 6, kFocusLost = 7;
+  const kMessage = 16, kHidden = 17;
+  // host::MessageSubject, by place.
+  const kScreenshotLine = 0, kVolumeLine = 2, kFullScreenLine = 3;
   const kCtrl = 1, kAlt = 2, kRepeat = 4;
   const kEventBytes = 48, kKeyOffset = 32, kKeyBytes = 16;
   const queue = [];
@@ -27,6 +31,11 @@
   function push(event) {
     queue.push(event);
     if (wake) wake();
+  }
+
+  // A line for the host's message line (host/common/message_line.h), which shows it in turn.
+  function say(subject, text) {
+    push({ kind: kMessage, value: subject, text });
   }
 
   function physicalKey(code) {
@@ -43,18 +52,25 @@
   let scale = 0;
   let titleMarked = false;
 
+  // Every pixel of the picture takes the same whole number of the display's pixels across and
+  // down, the rows 1.2 times as tall as the columns are wide as near as whole numbers go (a VGA
+  // monitor showed 320 x 200 at 4:3), with bars where the stage's shape differs. Only a stage
+  // too small for one display pixel a picture pixel scales the picture down.
   function fit() {
     const width = canvas.width;
-    let cssWidth, cssHeight;
-    if (scale > 0) {
-      cssWidth = 320 * scale;
-      cssHeight = 240 * scale;
-    } else {
+    const columns = canvas.width, rows = canvas.height;
+    const ratio = window.devicePixelRatio || 1;
+    const roomX = stage.clientWidth * ratio, roomY = stage.clientHeight * ratio;
+    const downFor = (across) => Math.max(1, Math.round(0.75 * columns * across / rows));
+    let across = scale > 0 ? Math.round(scale * ratio * 320 / columns) : Math.floor(roomX / columns);
+    while (across > 1 && (columns * across > roomX || rows * downFor(across) > roomY) && scale === 0) across -= 1;
+    let cssWidth = columns * across / ratio, cssHeight = rows * downFor(across) / ratio;
+    if (across < 1 || (scale === 0 && (cssWidth > stage.clientWidth || cssHeight > stage.clientHeight))) {
       cssWidth = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
       cssHeight = cssWidth * 3 / 4;
     }
-    canvas.style.width = Math.floor(cssWidth) + 'px';
-    canvas.style.height = Math.floor(cssHeight) + 'px';
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
     return width;
   }
   window.addEventListener('resize', fit);
@@ -82,6 +98,7 @@
       canvas.width = width;
       canvas.height = height;
       image = context.createImageData(width, height);
+      fit();
     }
     const first = y * width * 4;
     const end = (y + changedHeight) * width * 4;
@@ -127,7 +144,6 @@
     locked = document.pointerLockElement === canvas;
     stage.classList.toggle('pointer-hidden', !lockWanted || locked);
     push({ kind: kLockChanged, value: locked ? 1 : 0 });
-    showNotice(lockWanted && !locked ? 'Click the picture to go on playing \u00b7 Esc ends the game' : '');
   });
   document.addEventListener('pointerlockerror', () => {
     if (lockWanted && !touching()) showNotice('Click the picture to play');
@@ -171,10 +187,25 @@
   });
   window.addEventListener('keyup', (event) => push({ kind: kKeyUp, value: physicalKey(event.code) }));
   window.addEventListener('blur', () => push({ kind: kFocusLost }));
+  document.addEventListener('visibilitychange', () => push({ kind: kHidden, value: document.hidden ? 1 : 0 }));
+
+  // ---- The host's lines over the picture ----
+  let lastEventText = '';
+
+  function eventText() {
+    return lastEventText;
+  }
+
+  function showLines(middle, bottom) {
+    showNotice(middle);
+    messageLine.textContent = bottom;
+    messageLine.hidden = !bottom;
+  }
 
   function nextEvent(heap32, heapF32, heapU8, at) {
     const event = queue.shift();
     if (!event) return 0;
+    lastEventText = event.text || '';
     const words = at >> 2;
     heap32[words] = event.kind;
     heap32[words + 1] = event.value || 0;
@@ -271,7 +302,10 @@
     muteButton.textContent = mute ? 'Sound on' : 'Mute';
     if (audio) audio.master.gain.value = mute ? 0 : 1;
   }
-  muteButton.addEventListener('click', () => setMuted(!muted));
+  muteButton.addEventListener('click', () => {
+    setMuted(!muted);
+    say(kVolumeLine, muted ? 'Sound off' : 'Sound on');
+  });
 
   // ---- Full screen and screenshots ----
   let fullscreenAtFirstClick = false;
@@ -286,7 +320,7 @@
     // In full screen a browser can leave Esc to the page: then it reaches the game at once
     // (holding it down leaves full screen).
     asked.then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(['Escape']))
-      .catch(() => {});
+      .catch(() => say(kFullScreenLine, 'The browser did not give the page full screen'));
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
@@ -296,6 +330,7 @@
       screenshots += 1;
       const link = document.createElement('a');
       link.download = 'tangleroo-' + String(screenshots).padStart(4, '0') + '.png';
+      say(kScreenshotLine, 'Screenshot saved as ' + link.download + ' in the downloads');
       link.href = URL.createObjectURL(blob);
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
@@ -466,13 +501,33 @@
 
   function programEnded(status, text) {
     if (locked) document.exitPointerLock();
-    showNotice('');
+    lockWanted = false;
+    showLines('', '');
     textScreen.textContent = text;
     textScreen.hidden = text.length === 0;
     document.body.dataset.status = String(status);
     document.body.dataset.state = 'ended';
+    playAgainButton.hidden = false;
     if (audio) audio.gain.gain.value = 0;
+    fit();
   }
+
+  // A new run of the program in a new instance of it, with the page and its sound as they are:
+  // the ended one keeps nothing the new one needs.
+  const playAgainButton = document.getElementById('play-again');
+  function playAgain() {
+    playAgainButton.hidden = true;
+    textScreen.hidden = true;
+    queue.length = 0;
+    image = null;
+    titleMarked = false;
+    directoryNode = null;
+    delete document.body.dataset.status;
+    document.body.dataset.state = 'loading';
+    start();
+    fit();
+  }
+  playAgainButton.addEventListener('click', playAgain);
 
   // The page's query is the program's command line: ?scale=3&mute is --scale 3 --mute.
   const args = [];
@@ -481,20 +536,33 @@
     if (value !== '') args.push(value);
   }
 
-  window.Module = {
-    arguments: args,
-    preRun: [setUpFiles],
-    onRuntimeInitialized: () => { document.body.dataset.state = 'running'; },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    page: {
-      sleep, nextEvent, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen, applyOptions,
-      programEnded, lockFiles, releaseFiles,
-      // For the tests and benchmarks: how far PC time has come, which follows real time.
-      pcTimeMs: () => pcMs,
-    },
-  };
+  function makeModule() {
+    return {
+      arguments: args.slice(),
+      preRun: [setUpFiles],
+      onRuntimeInitialized: () => { document.body.dataset.state = 'running'; },
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      page: {
+        sleep, nextEvent, eventText, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen,
+        applyOptions, programEnded, showLines, lockFiles, releaseFiles,
+        // For the tests and benchmarks: how far PC time has come, which follows real time.
+        pcTimeMs: () => pcMs,
+      },
+    };
+  }
+  // The page's state for the run under way, as Module: the tests and benchmarks read it there.
+  // The page's other scripts add their part to each run's Module through eachRun.
+  const eachRun = [];
+  function start() {
+    const module = makeModule();
+    for (const add of eachRun) add(module);
+    window.Module = module;
+    window.Tangleroo(module);
+  }
+  // The program's script comes after this one.
+  document.addEventListener('DOMContentLoaded', start);
   fit();
   // For the page's other scripts (page_touch.js, page_pad.js, page_record.js).
-  window.tanglerooPage = { push, pointAt, physicalKey, startSound, showNotice };
+  window.tanglerooPage = { push, pointAt, physicalKey, startSound, showNotice, eachRun: (add) => eachRun.push(add) };
 })();

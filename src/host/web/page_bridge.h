@@ -27,6 +27,8 @@ struct PageEvent {
         PadChanged = 13,
         PadGone = 14,
         RecordButton = 15,
+        Message = 16,  // value: a host::MessageSubject, by its place in the enum; the text from web_event_text
+        Hidden = 17,   // value: 1 the page was hidden, 0 shown again
     };
     static constexpr int32_t kCtrl = 1;
     static constexpr int32_t kAlt = 2;
@@ -54,6 +56,12 @@ double web_now_ms();
 void web_sleep(double ms, int wakeOnInput);
 // Takes the oldest event into `event`; returns 0 when none is waiting.
 int web_next_event(host::web::PageEvent* event);
+// The text of the event taken last (a Message's), in UTF-8 into `text` of `size` bytes,
+// cut to fit and ended with a 0; returns its length.
+int web_event_text(char* text, int size);
+// Shows the host's lines over the picture: `middle` (the pause) and `bottom` (the message
+// line), each empty when there is none.
+void web_show_lines(const char* middle, const char* bottom);
 // A refresh of the display at PC time `pcMs`: shows `width` x `height` RGBA pixels, of which
 // only the region at (`x`, `y`) of `changedWidth` x `changedHeight` changed, unless `rgba` is
 // null because nothing did; and keeps the program's files in the browser's storage if they

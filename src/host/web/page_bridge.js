@@ -18,6 +18,14 @@ mergeInto(LibraryManager.library, {
     return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event);
   },
 
+  web_event_text: function(text, size) {
+    return stringToUTF8(Module['page'].eventText(), text, size);
+  },
+
+  web_show_lines: function(middle, bottom) {
+    Module['page'].showLines(UTF8ToString(middle), UTF8ToString(bottom));
+  },
+
   web_present: function(pcMs, rgba, width, height, x, y, changedWidth, changedHeight) {
     Module['page'].present(pcMs, rgba ? HEAPU8 : null, rgba, width, height, x, y, changedWidth, changedHeight);
   },

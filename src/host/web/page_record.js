@@ -23,8 +23,11 @@
     recordButton.textContent = recording ? 'Stop recording' : 'Record';
   }
 
-  Module.page.recordingStarted = () => showRecording(true);
-  Module.page.recordingEnded = (path, error) => {
+  page.eachRun((Module) => {
+    Module.page.recordingStarted = () => showRecording(true);
+    Module.page.recordingEnded = (path, error) => recordingEnded(Module, path, error);
+  });
+  function recordingEnded(Module, path, error) {
     showRecording(false);
     if (!path) {
       page.showNotice('The recording could not be made: ' + error);
@@ -36,7 +39,7 @@
     link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  };
+  }
 
   // A name that is safe as a file's in the program's files.
   function fileName(name) {
@@ -73,25 +76,27 @@
   });
 
   // The replay's file goes where the program looks for it, apart from the program's own files.
-  const args = Module.arguments;
-  const at = args.indexOf('--replay');
-  if (at >= 0 && at + 1 < args.length) {
-    const name = fileName(args[at + 1]);
-    args[at + 1] = kReplays + '/' + name;
-    let stored = null;
-    try {
-      stored = JSON.parse(sessionStorage.getItem(kStored));
-    } catch (error) {
-      stored = null;
+  page.eachRun((Module) => {
+    const args = Module.arguments;
+    const at = args.indexOf('--replay');
+    if (at >= 0 && at + 1 < args.length) {
+      const name = fileName(args[at + 1]);
+      args[at + 1] = kReplays + '/' + name;
+      let stored = null;
+      try {
+        stored = JSON.parse(sessionStorage.getItem(kStored));
+      } catch (error) {
+        stored = null;
+      }
+      if (stored && stored.name === name) {
+        const text = atob(stored.data);
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+        Module.preRun.push(() => {
+          Module.FS.mkdir(kReplays);
+          Module.FS.writeFile(kReplays + '/' + name, bytes);
+        });
+      }
     }
-    if (stored && stored.name === name) {
-      const text = atob(stored.data);
-      const bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-      Module.preRun.push(() => {
-        Module.FS.mkdir(kReplays);
-        Module.FS.writeFile(kReplays + '/' + name, bytes);
-      });
-    }
-  }
+  });
 })();

@@ -43,9 +43,11 @@
   // While the program waits for a key, a tap offers the phone's keyboard (a phone shows it
   // only for a tap).
   let readsKeys = false;
-  Module.page.keyWait = (waiting) => {
-    readsKeys = waiting;
-  };
+  page.eachRun((Module) => {
+    Module.page.keyWait = (waiting) => {
+      readsKeys = waiting;
+    };
+  });
   stage.addEventListener('touchend', (event) => {
     if (readsKeys && !controls.contains(event.target) && document.activeElement !== keys) raiseKeyboard();
   });
@@ -120,10 +122,12 @@
 
   // The host asks for the pointer lock while a game runs, the one thing the page hears of
   // the game's state.
-  const wantPointerLock = Module.page.wantPointerLock;
-  Module.page.wantPointerLock = (want) => {
-    playing = want;
-    if (document.activeElement === keys) keys.inputMode = want ? 'text' : 'numeric';
-    wantPointerLock(want);
-  };
+  page.eachRun((Module) => {
+    const wantPointerLock = Module.page.wantPointerLock;
+    Module.page.wantPointerLock = (want) => {
+      playing = want;
+      if (document.activeElement === keys) keys.inputMode = want ? 'text' : 'numeric';
+      wantPointerLock(want);
+    };
+  });
 })();

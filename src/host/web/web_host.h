@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "host/common/away_pause.h"
+#include "host/common/message_line.h"
 #include "host/common/mouse_buttons.h"
 #include "host/common/pointer_model.h"
 #include "host/common/real_time_schedule.h"
@@ -45,6 +47,7 @@ public:
     // The list lives in the browser's storage, shared with the page's other tabs there.
     std::optional<int> sharedFilesLocked() override;
     int sharedFilesReleased() override;
+    void programComplained(std::string_view text) override;
     // The program has ended: shows the picture it left.
     void finish(const pc::Machine& machine);
 
@@ -76,6 +79,12 @@ private:
     void runCommand(PageCommand command, pc::Machine& machine);
     void toggleRecording(pc::Machine& machine);
     uint64_t idleWatching(pc::Machine& machine, uint64_t nowUs);
+    // Sends the lines over the picture to the page when they changed.
+    void showLines(const pc::Machine& machine);
+    // The player went away at PC time `nowUs`: the PC stops there until a click on the
+    // picture (or, away from a game's pointer lock, Esc) brings the player back.
+    void pauseWhileAway(pc::Machine& machine, uint64_t nowUs);
+    int64_t nowMs() const { return clock_.nowNs() / 1000000; }
 
     PageClock clock_;
     RealTimeSchedule schedule_;
@@ -95,6 +104,10 @@ private:
     std::function<std::string()> gameState_;
     std::string recordingName_;  // the record key's file while it is written
     pc::JournalPlayer* replay_ = nullptr;
+    MessageLine messages_;
+    AwayPause pause_{true};
+    std::string shownMiddle_;  // the lines the page shows
+    std::string shownBottom_;
 };
 
 }  // namespace host::web

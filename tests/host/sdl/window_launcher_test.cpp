@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/scratch_directory.h"
+#include "support/window/x_session.h"
 
 namespace {
 
@@ -38,6 +40,24 @@ TEST(WindowLauncher, WithoutADisplayItSaysWhatIsMissingAndThatHeadlessExists)
     EXPECT_EQ(absent.status, 1);
     EXPECT_NE(absent.errors.find("DISPLAY=:9997"), std::string::npos) << absent.errors;
     EXPECT_NE(absent.errors.find("--headless"), std::string::npos) << absent.errors;
+}
+
+TEST(WindowLauncher, WithoutThePictureTheGamesErrorStaysAndTheWindowNamesWhereItLooked)
+{
+    tangleroo::testing::XSession x;
+    const tangleroo::testing::ScratchDirectory empty("tangleroo-no-picture");
+    const ProcessResult result = runProcess({.args = {TANGLEROO_EXECUTABLE, "--mute"},
+                                             .directory = empty.path(),
+                                             .environment = {{"DISPLAY", x.displayName()},
+                                                             {"WAYLAND_DISPLAY", ""},
+                                                             {"SDL_VIDEODRIVER", ""},
+                                                             {"XDG_DATA_HOME", (empty.path() / "data").string()},
+                                                             {"XDG_CONFIG_HOME", (empty.path() / "config").string()}}});
+    EXPECT_EQ(result.status, 1) << result.errors;
+    EXPECT_NE(result.output.find("Error opening TANGL102.PIC"), std::string::npos) << result.output;
+    const std::string looked = "tangl102.pic is in neither the current directory (" + empty.path().string() + ")";
+    EXPECT_NE(result.errors.find(looked), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("nor the installed data directory ("), std::string::npos) << result.errors;
 }
 
 TEST(WindowLauncher, UnknownOptionsGiveTheUsageAndStatusTwo)

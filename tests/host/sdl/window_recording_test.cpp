@@ -201,9 +201,15 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
     EXPECT_EQ(end["game"]["lifeRunning"], 0);
 
     // Watched in the window, fast: unseen up to the mark, then to the recording's end, where
-    // the window closes by itself.
+    // the window says so and waits for Esc.
     const auto watch =
         startWindow(directory, x.displayName(), {"--replay", "tangleroo-0001.demo", "--replay-speed", "8"});
+    EXPECT_TRUE(waitUntil([&] { return watch->errors().find("the replay has ended") != std::string::npos; }))
+        << watch->errors();
+    const XWindow watched = x.findWindow("Tangleroo", kPatience);
+    ASSERT_NE(watched, 0u);
+    ASSERT_TRUE(x.focusWhenViewable(watched, kPatience));
+    x.tap("Escape");
     EXPECT_EQ(watch->wait(), 0) << watch->errors();
 }
 

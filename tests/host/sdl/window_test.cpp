@@ -52,7 +52,8 @@ void fill(int x, int y, uint8_t colour)
 
 // A program in the style of the game: a picture with fine detail and a palette of its own; a
 // click chosen with the driver's arrow; then, with the arrow hidden, motion read from the
-// driver and a key; then text mode, a saved file, and a wait for a key that never comes.
+// driver and a key, then keys polled for until a q; then text mode, a saved file, and a wait
+// for a key that never comes.
 int windowProbe()
 {
     pc::setVideoMode(pc::kModeGraphics);
@@ -83,7 +84,9 @@ int windowProbe()
     pc::gotoxy(1, 25);
     pc::printf("%d %d %d %d", code, where.cx / 2, where.dx, presses);
 
-    while (pc::getch() != 'q') {
+    // Polled, as a game's frames poll, rather than waited for: the window's hint at a wait for
+    // a key would otherwise come over the picture that the test compares.
+    while (!pc::kbhit() || pc::getch() != 'q') {
     }
     pc::setVideoMode(pc::kModeText80);
     pc::printf("Window probe done\n");
@@ -319,6 +322,8 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     askForFullScreen(x, window, run);
     expectShows(saveScreenshot(x, run, run.directory() / "tangleroo-0001.png"), 900, 900, after);
     askForFullScreen(x, window, run);
+    // The window's lines about the refused full screen and the screenshot go by first.
+    x.captureUntil(window, matches(after), kPatience);
     shot = resizeUntilShown(x, window, 880, 600, after);
     EXPECT_EQ(shot.width, 880);
     EXPECT_EQ(differences(shot, after), "");

@@ -121,6 +121,35 @@ async function until(page, probe, done, what) {
   }
 }
 
+// Whether each pixel of the picture takes whole display pixels, the same number for every
+// column and for every row, and the picture lies inside the stage.
+function evenPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const across = (box.width * ratio) / canvas.width;
+    const down = (box.height * ratio) / canvas.height;
+    const whole = (value) => value >= 1 && Math.abs(value - Math.round(value)) < 1e-6;
+    const inside = box.left >= stage.left - 0.5 && box.right <= stage.right + 0.5 && box.top >= stage.top - 0.5 &&
+      box.bottom <= stage.bottom + 0.5;
+    return { even: whole(across) && whole(down), inside, across, down };
+  });
+}
+
+function frame(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve()))));
+}
+
+// Pretends that the browser hid the page or showed it again.
+function setHidden(page, hidden) {
+  return page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { value, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 function pointerLocked(page, locked) {
   return page.waitForFunction((wanted) => (document.pointerLockElement !== null) === wanted, locked, kPoll);
 }
@@ -203,6 +232,25 @@ async function main() {
     await page.addInitScript(listenToSpeakers);
     await page.goto(served.url);
     await browser.waitForTitle(page);
+
+    await test('every pixel of the picture is the same size at every page size, and the page has its icon', async () => {
+      const first = page.viewportSize();
+      for (const size of [{ width: 1018, height: 700 }, { width: 1280, height: 720 }, { width: 390, height: 844 },
+        { width: 844, height: 390 }, { width: 700, height: 1000 }]) {
+        await page.setViewportSize(size);
+        await frame(page);
+        const fitted = await evenPixels(page);
+        check(fitted.even, `at ${size.width}x${size.height} a pixel is ${fitted.across} x ${fitted.down} display pixels`);
+        check(fitted.inside, `at ${size.width}x${size.height} the picture leaves the stage`);
+      }
+      await page.setViewportSize(first);
+      await frame(page);
+      const icon = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="icon"]');
+        return link !== null && (await fetch(link.href)).ok;
+      });
+      check(icon, 'no icon');
+    });
 
     await test('Play starts a game in pointer lock, and the mouse moves the shooter', async () => {
       await browser.clickPicture(page, ...kPlay);
@@ -367,12 +415,108 @@ async function main() {
       }
     });
 
+    await test('a hidden page holds PC time until a click on the picture brings the player back', async () => {
+      // A screenshot's line, whose time runs out in real time while the page is hidden; a
+      // motion first, so that a picture with its PC time has just been shown.
+      await page.locator('#screenshot').click();
+      await page.waitForFunction(() => !document.getElementById('message').hidden, null, kPoll);
+      const shownAt = await page.evaluate(() => Module.page.pcTimeMs());
+      await page.mouse.move(300, 300);
+      await page.waitForFunction((before) => Module.page.pcTimeMs() !== before, shownAt, kPoll);
+      await setHidden(page, true);
+      await page.waitForFunction(() => /Paused/.test(document.getElementById('notice').textContent), null, kPoll);
+      const pausedAt = await page.evaluate(() => Module.page.pcTimeMs());
+      await page.waitForFunction(() => document.getElementById('message').hidden, null, kPoll);
+      check((await page.evaluate(() => Module.page.pcTimeMs())) === pausedAt, 'PC time passed while hidden');
+      await setHidden(page, false);
+      await browser.clickPicture(page, 160, 60);
+      await page.waitForFunction(() => document.getElementById('notice').hidden, null, kPoll);
+      await page.mouse.move(320, 320);
+      await page.waitForFunction((before) => Module.page.pcTimeMs() !== before, pausedAt, kPoll);
+      const goneOn = await page.evaluate(() => Module.page.pcTimeMs());
+      // The pause outlasted the screenshot's line (two seconds); PC time went on by far less.
+      check(goneOn - pausedAt < 1500, `PC time went on ${goneOn - pausedAt} ms after the pause`);
+    });
+
+    await test('a game that loses the pointer lock pauses, Esc there ends it, and a tap is the key its end waits for', async () => {
+      await browser.clickPicture(page, ...kPlay);
+      await pointerLocked(page, true);
+      await pcTimePasses(page, 300);
+      // As a browser's own Esc does: the lock goes, and the game waits with it.
+      await page.evaluate(() => document.exitPointerLock());
+      await page.waitForFunction(() => /Paused.*Esc/.test(document.getElementById('notice').textContent), null, kPoll);
+      const pausedAt = await page.evaluate(() => Module.page.pcTimeMs());
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => document.getElementById('notice').hidden, null, kPoll);
+      check((await page.evaluate(() => Module.page.pcTimeMs())) >= pausedAt, 'PC time went back');
+      await page.waitForFunction(() => /tap the picture/.test(document.getElementById('message').textContent), null, kPoll);
+      const picture = await browser.picturePoint(page, 160, 100);
+      await page.mouse.click(picture.x, picture.y);
+      // A game that scored nothing goes back to the menu, which lets the pointer go.
+      await pointerLocked(page, false);
+      await page.waitForFunction(() => document.getElementById('message').hidden, null, kPoll);
+    });
+
   await test('Esc at the menu ends the program with the credits shown', async () => {
       await page.keyboard.press('Escape');
       await ended(page);
       const text = await page.locator('#text').textContent();
       check(text.includes('T a n g l e r o o'), 'no credits');
       check((await page.evaluate(() => document.body.dataset.status)) === '0', 'exit status not 0');
+    });
+
+    await test('after the program ends every button is in view and the credits whole, at every page size', async () => {
+      const first = page.viewportSize();
+      for (const size of [first, { width: 390, height: 844 }, { width: 844, height: 390 }, { width: 1018, height: 700 }]) {
+        await page.setViewportSize(size);
+        await frame(page);
+        const layout = await page.evaluate(() => {
+          const inView = (box) => box.left >= 0 && box.top >= 0 && box.right <= innerWidth + 0.5 && box.bottom <= innerHeight + 0.5;
+          const buttons = [...document.querySelectorAll('#bar button')].filter((button) => !button.hidden);
+          const bar = document.getElementById('bar').getBoundingClientRect();
+          const picture = document.getElementById('screen').getBoundingClientRect();
+          const text = document.getElementById('text');
+          return {
+            outside: buttons.filter((button) => !inView(button.getBoundingClientRect())).map((button) => button.id),
+            playAgain: buttons.some((button) => button.id === 'play-again'),
+            covered: picture.height > 0 && picture.bottom > bar.top + 0.5,
+            textCut: text.scrollHeight > text.clientHeight + 1 || text.getBoundingClientRect().top < bar.bottom - 0.5,
+          };
+        });
+        const where = `at ${size.width}x${size.height}`;
+        check(layout.outside.length === 0, `${where} ${layout.outside.join(', ')} out of view`);
+        check(layout.playAgain, `${where} no Play again button`);
+        check(!layout.covered, `${where} the picture covers the buttons`);
+        check(!layout.textCut, `${where} the credits are cut`);
+      }
+      await page.setViewportSize(first);
+      await frame(page);
+    });
+
+    await test('Play again starts the program anew without a reload', async () => {
+      await page.evaluate(() => { window.beforePlayAgain = true; });
+      // The page may still be settling from the last test's sizes: the click is tried again
+      // until the button has gone.
+      const gone = () => page.evaluate(() => document.getElementById('play-again').hidden);
+      for (let click = 0; click < 5 && !(await gone()); click++) {
+        const button = await page.locator('#play-again').boundingBox();
+        await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
+        await page.waitForFunction(() => document.getElementById('play-again').hidden, null, { timeout: 2000, polling: 5 })
+          .catch(() => {});
+      }
+      await page.waitForFunction(() => performance.getEntriesByName('title-picture').length >= 2, null, kPoll);
+      const state = await page.evaluate(() => ({
+        kept: window.beforePlayAgain === true,
+        state: document.body.dataset.state,
+        text: document.getElementById('text').hidden,
+        button: document.getElementById('play-again').hidden,
+      }));
+      check(state.kept, 'the page was reloaded');
+      check(state.state === 'running' && state.text && state.button, `the page is ${JSON.stringify(state)}`);
+      await pcTimePasses(page, 200);
+      await page.keyboard.press('Escape');
+      await ended(page);
+      check((await page.locator('#text').textContent()).includes('T a n g l e r o o'), 'the second run left no credits');
     });
 
     await test('without the picture the program gives its start-up error', async () => {

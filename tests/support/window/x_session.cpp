@@ -295,6 +295,16 @@ bool XSession::pointerGrabbed()
     return result == AlreadyGrabbed;
 }
 
+std::string XSession::windowClass(XWindow window)
+{
+    XClassHint hint{};
+    if (XGetClassHint(display_, window, &hint) == 0) return {};
+    std::string name = hint.res_class != nullptr ? hint.res_class : "";
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    return name;
+}
+
 XWindow XSession::rootWindow() const { return DefaultRootWindow(display_); }
 
 void XSession::resize(XWindow window, int width, int height)

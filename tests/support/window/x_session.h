@@ -71,6 +71,8 @@ public:
     // Whether another client holds the pointer, as the window does while it has captured it.
     bool pointerGrabbed();
     XWindow rootWindow() const;
+    // The window's class, as WM_CLASS gives it (its second string); empty when it has none.
+    std::string windowClass(XWindow window);
     void resize(XWindow window, int width, int height);
     // Asks the window to close, as a window manager's close button does.
     void requestClose(XWindow window);

@@ -8,17 +8,17 @@ namespace host {
 
 namespace {
 
-// The installed data directory as seen from the installed program's directory.
-#ifndef TANGLEROO_DATA_FROM_BIN
-#error "the build gives the data directory relative to the program's"
+// The installed data and documentation directories as seen from the installed program's.
+#if !defined(TANGLEROO_DATA_FROM_BIN) || !defined(TANGLEROO_DOC_FROM_BIN)
+#error "the build gives the data and documentation directories relative to the program's"
 #endif
 
-std::filesystem::path installedDataDirectory()
+std::filesystem::path installedDirectory(const char* fromBin)
 {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    return (executable.parent_path() / TANGLEROO_DATA_FROM_BIN).lexically_normal();
+    return (executable.parent_path() / fromBin).lexically_normal();
 }
 
 // Only a regular file (or a link to one) is a picture; anything else of that name is taken
@@ -30,6 +30,8 @@ bool holdsPicture(const std::filesystem::path& directory, std::string_view pictu
     return name && std::filesystem::is_regular_file(directory / *name, error);
 }
 
+std::filesystem::path installedDataDirectory() { return installedDirectory(TANGLEROO_DATA_FROM_BIN); }
+
 }  // namespace
 
 pc::FilePlaces chooseProgramPlaces(std::string_view pictureName)
@@ -39,6 +41,31 @@ pc::FilePlaces chooseProgramPlaces(std::string_view pictureName)
     if (data.empty() || !holdsPicture(data, pictureName)) return {};
     // With no home directory at all the list stays in the current directory.
     return pc::FilePlaces{.home = userDataDirectory(), .appended = {data}};
+}
+
+std::filesystem::path installedReadme()
+{
+    const std::filesystem::path doc = installedDirectory(TANGLEROO_DOC_FROM_BIN);
+    if (doc.empty()) return {};
+    for (const char* name : {"README.md", "README.md.gz"}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(doc / name, error)) return doc / name;
+    }
+    return {};
+}
+
+std::string missingPictureLine(std::string_view pictureName)
+{
+    if (pc::findCaseBlind(".", pictureName)) return {};
+    std::error_code error;
+    std::string line = "tangleroo: " + std::string(pictureName) + " is in neither the current directory (" +
+                       std::filesystem::current_path(error).string() + ")";
+    const std::filesystem::path data = installedDataDirectory();
+    if (!data.empty()) {
+        if (pc::findCaseBlind(data, pictureName)) return {};
+        line += " nor the installed data directory (" + data.string() + ")";
+    }
+    return line;
 }
 
 }  // namespace host

@@ -8,6 +8,8 @@
 // picture works in the current directory, where the game then says what is missing.
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "pc/file_places.h"
@@ -15,5 +17,12 @@
 namespace host {
 
 pc::FilePlaces chooseProgramPlaces(std::string_view pictureName);
+
+// The README as installed beside the program (in share/doc/tangleroo/), or empty.
+std::filesystem::path installedReadme();
+
+// When no place holds the picture: one line for the player that names where it was looked
+// for (the current directory and the installed data directory); else empty.
+std::string missingPictureLine(std::string_view pictureName);
 
 }  // namespace host

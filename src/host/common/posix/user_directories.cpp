@@ -9,8 +9,6 @@
 
 namespace host {
 
-namespace {
-
 std::filesystem::path homeDirectory()
 {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
@@ -23,6 +21,8 @@ std::filesystem::path homeDirectory()
     }
     return {};
 }
+
+namespace {
 
 std::filesystem::path programDirectory(const char* variable, const char* belowHome)
 {

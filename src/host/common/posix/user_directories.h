@@ -8,6 +8,7 @@
 
 namespace host {
 
+std::filesystem::path homeDirectory();
 std::filesystem::path userDataDirectory();
 std::filesystem::path userConfigDirectory();
 
