@@ -103,12 +103,10 @@ uint8_t Machine::readKeyCode()
 
 uint8_t Machine::readOneKey()
 {
-    if (!keyboard_.keyWaiting()) {
-        keyWaitSinceUs_ = nowUs_;
-        while (!keyboard_.keyWaiting()) waitForInput();
-        keyWaitSinceUs_.reset();
-    }
-    return readKeyCode();
+    if (!keyboard_.keyWaiting()) keyWaitSinceUs_ = nowUs_;
+    const uint8_t code = readKeyCode();
+    keyWaitSinceUs_.reset();
+    return code;
 }
 
 int64_t Machine::calendarSeconds() const { return epochSeconds_ + static_cast<int64_t>(nowUs_ / 1000000); }

@@ -521,7 +521,7 @@
     queue.length = 0;
     image = null;
     titleMarked = false;
-    directoryNode = null;
+    held = null;
     delete document.body.dataset.status;
     document.body.dataset.state = 'loading';
     start();
