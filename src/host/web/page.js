@@ -65,7 +65,9 @@
     let across = scale > 0 ? Math.round(scale * ratio * 320 / columns) : Math.floor(roomX / columns);
     while (across > 1 && (columns * across > roomX || rows * downFor(across) > roomY) && scale === 0) across -= 1;
     let cssWidth = columns * across / ratio, cssHeight = rows * downFor(across) / ratio;
-    if (across < 1 || (scale === 0 && (cssWidth > stage.clientWidth || cssHeight > stage.clientHeight))) {
+    // A touch screen gives the picture the whole width (upright) or height (on its side), where
+    // the thumbs leave it room, before whole pixels.
+    if (across < 1 || touching() || (scale === 0 && (cssWidth > stage.clientWidth || cssHeight > stage.clientHeight))) {
       cssWidth = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
       cssHeight = cssWidth * 3 / 4;
     }
