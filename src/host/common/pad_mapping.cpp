@@ -62,6 +62,14 @@ void PadMapping::stickRate(double& x, double& y) const
     y = speed * sy / tilt;
 }
 
+bool PadMapping::moving() const
+{
+    double x = 0.0;
+    double y = 0.0;
+    stickRate(x, y);
+    return x != 0.0 || y != 0.0 || dpadUp_ || dpadDown_ || dpadLeft_ || dpadRight_;
+}
+
 double PadMapping::dpadDistance(uint64_t fromUs, uint64_t toUs) const
 {
     const uint64_t creepEnd = std::max(fromUs, std::min(toUs, kDpadCreepUs));

@@ -1,12 +1,19 @@
 // The window host: the PC in a window with sound, in real time, for play.
 //
-// At each deadline the host sleeps until real time has caught up with PC time, takes the
-// window's events to its input source (the desktop in play, the journal player while a
-// recording is watched) and the window's own keys, and, once per refresh of the display,
-// presents what changed of the picture (the driver's cursor laid over a copy of it).
-// Deadlines fall at the presents, so a game's busy waits cost a sleep each frame of the
-// display and no spinning. When the program only polls for input, the host blocks on the
-// window's events until something happens or the wait is over, so idle screens cost nothing.
+// The PC runs ahead of real time, and the host keeps pace at its deadlines (one a refresh of
+// the display, and those of the input) and whenever the program reads the mouse or the
+// keyboard: there, once PC time is more than the schedule's lead ahead, the host first
+// presents what changed of the picture (the driver's cursor laid over a copy of it; at most
+// once a refresh, so a present that comes too soon breaks the sleep at the refresh instead),
+// then sleeps until PC time is due, then takes the window's events to its input source (the
+// desktop in play, the journal player while a recording is watched) and the window's own
+// keys. A frame of play thus reads the input of the moment it wakes at, draws, and is shown
+// at the next point where the PC waits, within a millisecond of real time, rather than at
+// the next refresh after a sleep; and the reads of a frame cost no sleep of their own. What
+// the desktop gives at a read, the PC takes at that read's PC time, as it would at a deadline
+// there, so a recording holds and replays the same. When the program only polls for input,
+// the host shows the picture and blocks on the window's events until something happens or
+// input or the text modes' blink needs time to pass, so still screens cost nothing.
 #pragma once
 
 #include <memory>
@@ -47,6 +54,7 @@ public:
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
     uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    uint64_t inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
 
     // For the benchmarks: `probe` hears the sound device from when it opens. Before the PC runs.
@@ -63,8 +71,20 @@ private:
     bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs);
     // Handles the events that are waiting, up to one that the program must see first.
     void handleWaiting(pc::Machine& machine, uint64_t nowUs);
-    // Waits until PC time `untilUs` is due; true when an event came first.
-    bool waitForEvents(uint64_t untilUs);
+    // The window's events to the input source, with what it does before and after them.
+    void takeInput(pc::Machine& machine, uint64_t nowUs);
+    // Waits until the clock reaches `untilNs`; true when an event came first.
+    bool waitForEvents(int64_t untilNs);
+    // When PC time `pcUs` is due on the clock (IdleWait::kNever: never).
+    int64_t dueNs(uint64_t pcUs) const;
+    // Sleeps while PC time `nowUs` is too far ahead, presenting first; presents at the
+    // display's rate while the PC is behind.
+    void keepPace(pc::Machine& machine, uint64_t nowUs);
+    // Presents before a sleep until PC time `untilUs` is due, if the PC ran since the last
+    // present: now, or at the refresh when that comes before the sleep's end.
+    void presentBeforeSleep(const pc::Machine& machine, uint64_t untilUs);
+    // Whether the PC ran or the window had events since the last present.
+    bool mayHaveChanged(const pc::Machine& machine) const;
     void present(const pc::Machine& machine);
     void openSound();
 
@@ -78,6 +98,10 @@ private:
     std::unique_ptr<InputSource> input_;
     int64_t epochSeconds_ = 0;
     double replaySpeed_ = 1.0;
+    std::optional<uint64_t> presentedAtUs_;   // the PC time of the last present
+    bool eventsSincePresent_ = false;         // the window had events since then
+    int64_t inputLookedNs_ = 0;               // when the desktop's input was last looked at
+    std::optional<uint64_t> takenForReadUs_;  // the deadline of the last input read that found input
     bool soundTried_ = false;
     AudioProbe* audioProbe_ = nullptr;
     std::unique_ptr<AudioOutput> audio_;

@@ -33,8 +33,9 @@ public:
     int refreshHz() const;
     const PictureGeometry& geometry() const { return geometry_; }
 
-    // Shows `picture`, sending only what changed to the display.
-    void present(const pc::Picture& picture);
+    // Shows `picture`, sending only what changed to the display; returns whether anything
+    // went to it.
+    bool present(const pc::Picture& picture);
     // The window's size changed or it was uncovered.
     void sizeChanged() { surfaceStale_ = true; }
     void exposed();

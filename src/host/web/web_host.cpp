@@ -26,6 +26,7 @@ void WebHost::present(const pc::Machine& machine)
     pc::presentedPicture(machine, presented_);
     pointer_.update(machine, presented_.width, presented_.height);
     const bool changed = frame_.update(presented_);
+    if (changed) schedule_.presented();
     const Rect& region = frame_.changed();
     web_present(static_cast<double>(machine.nowUs()) / 1000.0, changed ? frame_.rgba() : nullptr, frame_.width(),
                 frame_.height(), region.x, region.y, region.width, region.height);
@@ -81,22 +82,23 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
     if (!started_) {
         started_ = true;
-        schedule_.start(clock_.nowNs(), nowUs);
+        schedule_.start(clock_.nowNs());
     }
-    if (nowUs < catchUpUs_) {
-        // A deadline that an idle wait slept through: real time is already past it.
-        return catchUpUs_;
+    if (schedule_.sleptThrough(nowUs)) return schedule_.sleptToUs();
+    // What the program drew since the last sleep is shown before the next, so a frame shows
+    // in the same turn of the browser as the input it read (at the display's rate).
+    if (schedule_.farAhead(nowUs)) {
+        if (schedule_.presentAllowed()) present(machine);
+        schedule_.waitFor(nowUs);
+    } else {
+        schedule_.waitFor(nowUs);
+        if (schedule_.presentAllowed()) present(machine);
     }
-    schedule_.waitFor(nowUs);
     followCursor(machine);
     handleWaiting(machine, nowUs);
     keys_.deliverRepeats(machine, nowUs);
 
-    if (schedule_.presentDue(nowUs)) {
-        present(machine);
-        schedule_.presented(nowUs);
-    }
-    uint64_t deadline = schedule_.nextPresentUs();
+    uint64_t deadline = nowUs + schedule_.refreshUs();
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
         deadline = std::min(deadline, *repeat);
     }
@@ -115,9 +117,7 @@ uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     }
     clock_.sleep(schedule_.dueNs(until), true);
     const uint64_t atUs = std::clamp(schedule_.pcNow(), nowUs, until);
-    if (atUs > deadlineUs) {
-        catchUpUs_ = atUs;
-    }
+    if (atUs > deadlineUs) schedule_.sleptTo(atUs);
     followCursor(machine);
     handleWaiting(machine, atUs);
     keys_.deliverRepeats(machine, atUs);
