@@ -38,7 +38,9 @@ bool showsAPicture(const testing::Capture& shot)
 
 std::vector<ProgramUnderTest> programsUnderTest()
 {
-    std::vector<ProgramUnderTest> programs = {{"current", TANGLEROO_EXECUTABLE}};
+    const char* current = std::getenv("TANGLEROO_PROGRAM");
+    std::vector<ProgramUnderTest> programs = {
+        {"current", current != nullptr && *current != '\0' ? current : TANGLEROO_EXECUTABLE}};
     if (const char* baseline = std::getenv("TANGLEROO_BASELINE"); baseline != nullptr && *baseline != '\0') {
         programs.push_back({"baseline", baseline});
     }

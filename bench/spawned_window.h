@@ -14,8 +14,8 @@
 
 namespace tangleroo::bench {
 
-// The programs to compare: {"current", this build's}, then {"baseline", TANGLEROO_BASELINE}
-// when that is set.
+// The programs to compare: {"current", this build's (or TANGLEROO_PROGRAM's, such as a
+// release build of it)}, then {"baseline", TANGLEROO_BASELINE} when that is set.
 struct ProgramUnderTest {
     std::string name;
     std::string path;

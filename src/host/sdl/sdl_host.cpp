@@ -99,6 +99,9 @@ void SdlHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
 
 void SdlHost::takeInput(pc::Machine& machine, uint64_t nowUs)
 {
+    // The pointer maps the window onto the picture last shown: a new video mode is shown at
+    // once, so that the pointer is not mapped onto the old one's size.
+    if (presentedMode_ != machine.video().mode()) present(machine);
     inputLookedNs_ = clock_.nowNs();
     input_->beforeEvents(machine, nowUs);
     handleWaiting(machine, nowUs);
@@ -132,6 +135,7 @@ int64_t SdlHost::dueNs(uint64_t pcUs) const
 void SdlHost::present(const pc::Machine& machine)
 {
     presentedAtUs_ = machine.nowUs();
+    presentedMode_ = machine.video().mode();
     eventsSincePresent_ = false;
     pc::presentedPicture(machine, presented_);
     if (window_->present(presented_)) schedule_.presented();

@@ -99,6 +99,7 @@ private:
     int64_t epochSeconds_ = 0;
     double replaySpeed_ = 1.0;
     std::optional<uint64_t> presentedAtUs_;   // the PC time of the last present
+    uint8_t presentedMode_ = 0;               // the video mode of the last present
     bool eventsSincePresent_ = false;         // the window had events since then
     int64_t inputLookedNs_ = 0;               // when the desktop's input was last looked at
     std::optional<uint64_t> takenForReadUs_;  // the deadline of the last input read that found input
