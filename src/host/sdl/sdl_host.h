@@ -1,19 +1,25 @@
 // The window host: the PC in a window with sound, in real time, for play.
 //
-// The PC runs ahead of real time, and the host keeps pace at its deadlines (one a refresh of
-// the display, and those of the input) and whenever the program reads the mouse or the
-// keyboard: there, once PC time is more than the schedule's lead ahead, the host first
-// presents what changed of the picture (the driver's cursor laid over a copy of it; at most
-// once a refresh, so a present that comes too soon breaks the sleep at the refresh instead),
-// then sleeps until PC time is due, then takes the window's events to its input source (the
-// desktop in play, the journal player while a recording is watched) and the window's own
-// keys. A frame of play thus reads the input of the moment it wakes at, draws, and is shown
-// at the next point where the PC waits, within a millisecond of real time, rather than at
-// the next refresh after a sleep; and the reads of a frame cost no sleep of their own. What
-// the desktop gives at a read, the PC takes at that read's PC time, as it would at a deadline
-// there, so a recording holds and replays the same. When the program only polls for input,
-// the host shows the picture and blocks on the window's events until something happens or
-// input or the text modes' blink needs time to pass, so still screens cost nothing.
+// The present and sleep loop. The PC runs ahead of real time; the host keeps pace at its
+// deadlines (one a refresh of the display, and those of the input) and each time the program
+// reads the mouse or the keyboard. Where PC time is more than the schedule's lead (4 ms)
+// ahead, the host first presents what changed of the picture (the driver's cursor laid over
+// a copy of it), then sleeps until PC time is due; a present comes at most once a refresh,
+// and one that would come too soon is made at the refresh, breaking the sleep there. After
+// the sleep it takes the window's events to its input source (the desktop in play, the
+// journal player while a recording is watched) and acts on the window's own keys. A frame
+// of play (its reads and its drawing, some 2 ms of PC time) so runs right after a wake-up
+// with the input of that moment and is shown when the PC next has to wait, within a
+// millisecond of real time, rather than a refresh later; the reads inside a frame cost no
+// sleep. At a read that finds the desktop with input (looked at once a millisecond), the
+// host asks for a deadline a microsecond on and takes the input there, inside the read's own
+// time, where a replay delivers it too: the recording holds the same and replays the same.
+// While PC time is behind real time the host shows the picture at the display's rate.
+// When the program only polls for input, the host shows the picture and blocks on the
+// window's events until one comes, or until a held key repeats, a pad's tilted stick must
+// move the mouse, the text modes' blink changes the picture, or a silent speaker's device is
+// to be closed: a still screen costs nothing. Such a wait may sleep through the deadlines it
+// was given; they are then reached at once.
 #pragma once
 
 #include <memory>

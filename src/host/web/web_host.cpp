@@ -85,18 +85,11 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
         schedule_.start(clock_.nowNs());
     }
     if (schedule_.sleptThrough(nowUs)) return schedule_.sleptToUs();
-    // What the program drew since the last sleep is shown before the next, so a frame shows
-    // in the same turn of the browser as the input it read (at the display's rate).
-    if (schedule_.farAhead(nowUs)) {
-        if (schedule_.presentAllowed()) present(machine);
-        schedule_.waitFor(nowUs);
-    } else {
-        schedule_.waitFor(nowUs);
-        if (schedule_.presentAllowed()) present(machine);
-    }
+    schedule_.waitFor(nowUs);
     followCursor(machine);
     handleWaiting(machine, nowUs);
     keys_.deliverRepeats(machine, nowUs);
+    if (schedule_.presentAllowed()) present(machine);
 
     uint64_t deadline = nowUs + schedule_.refreshUs();
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {

@@ -2,10 +2,8 @@
 //
 // The program runs on the page's one thread; at each deadline the host gives the browser back
 // its thread until real time has caught up with PC time (emscripten's Asyncify unwinds the
-// program's stack and winds it up again) and takes the page's input to the PC. The picture,
-// if it changed, is shown before such a sleep (at most at the display's rate), so what a
-// frame drew after the input of one turn of the browser is on the canvas by that turn's
-// animation frame. When the program only polls for input the
+// program's stack and winds it up again), takes the page's input to the PC and, at the
+// display's rate, shows the picture if it changed. When the program only polls for input the
 // host sleeps until the next event of the page (or a held key's repeat), so idle screens
 // cost nothing; PC time then catches up with the real time that passed.
 #pragma once
