@@ -40,8 +40,8 @@ private:
 
 }  // namespace
 
-AudioOutput::AudioOutput(const RealTimeSchedule& schedule, std::ostream& log, AudioProbe* probe)
-    : schedule_(schedule), log_(log), probe_(probe), playback_(kSampleRateHz, queue_)
+AudioOutput::AudioOutput(const RealTimeSchedule& schedule, AudioProbe* probe)
+    : schedule_(schedule), probe_(probe), playback_(kSampleRateHz, queue_)
 {
 }
 
@@ -53,43 +53,25 @@ std::unique_ptr<AudioOutput> AudioOutput::open(const RealTimeSchedule& schedule,
         log << "tangleroo: no sound (" << SDL_GetError() << "); playing silently\n";
         return nullptr;
     }
-    std::unique_ptr<AudioOutput> output(new AudioOutput(schedule, log, probe));
-    const bool opened = output->openDevice();
-    quiet.reset();
-    if (!opened) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    return output;
-}
-
-bool AudioOutput::openDevice()
-{
+    std::unique_ptr<AudioOutput> output(new AudioOutput(schedule, probe));
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRateHz;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 1;
     wanted.samples = kBufferSamples;
     wanted.callback = &AudioOutput::callback;
-    wanted.userdata = this;
+    wanted.userdata = output.get();
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the device really takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        log_ << "tangleroo: no sound (" << SDL_GetError() << "); playing silently\n";
-        closed_ = true;
-        return false;
+    output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    quiet.reset();
+    if (output->device_ == 0) {
+        log << "tangleroo: no sound (" << SDL_GetError() << "); playing silently\n";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
     }
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
-}
-
-void AudioOutput::closeDevice()
-{
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
-    }
+    SDL_PauseAudioDevice(output->device_, 0);
+    return output;
 }
 
 AudioOutput::~AudioOutput()
@@ -100,34 +82,19 @@ AudioOutput::~AudioOutput()
 
 void AudioOutput::close()
 {
-    closeDevice();
-    closed_ = true;
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
 }
 
 void AudioOutput::speakerChanged(uint64_t timeUs, const pc::SpeakerState& state)
 {
     queue_.push(SpeakerEvent{timeUs, state.divisor, state.on});
-    if (state.on && !sounding_ && device_ == 0 && !closed_) {
-        const QuietStandardError quiet;
-        openDevice();
-    }
-    if (sounding_ && !state.on) silentFromUs_ = timeUs;
-    sounding_ = state.on;
     if (probe_ != nullptr) {
         probe_->queued(static_cast<double>(SteadyClock::steadyNs() - schedule_.anchorNs()) / 1000.0 -
                        static_cast<double>(timeUs));
     }
-}
-
-std::optional<uint64_t> AudioOutput::closesAtUs() const
-{
-    if (device_ == 0 || sounding_) return std::nullopt;
-    return silentFromUs_ + kCloseAfterUs;
-}
-
-void AudioOutput::settle()
-{
-    if (const auto closesAt = closesAtUs(); closesAt && schedule_.pcNow() >= *closesAt) closeDevice();
 }
 
 void AudioOutput::callback(void* self, Uint8* stream, int length)

@@ -12,18 +12,12 @@
 // PulseAudio server about 3 ms are queued ahead of a new buffer, so a change is heard about
 // 12 ms after its time; 256 samples would make it 8 ms, but ran the server dry about once a
 // second on a loaded machine.
-//
-// A silent speaker costs nothing: once it has been off for kCloseAfterUs of real time, and
-// what it played has been heard, the device is closed (SDL's own pause would only feed the
-// server silence), and it opens again at the next tone. A tone's start after such a silence
-// waits for the stream to start, a few milliseconds; nothing is cut, as nothing sounded.
 #pragma once
 
 #include <SDL.h>
 
 #include <atomic>
 #include <memory>
-#include <optional>
 #include <ostream>
 
 #include "host/common/real_time_schedule.h"
@@ -54,9 +48,6 @@ public:
     // A buffer and 1.2 ms, more than the game thread lags by on a machine not overloaded.
     static constexpr double kDelayUs = 9200.0;
 
-    // How long the speaker stays off before the device is closed.
-    static constexpr uint64_t kCloseAfterUs = 1000000;
-
     // Opens the default device; without one, says so on `log` and returns null, and the
     // program plays silently.
     static std::unique_ptr<AudioOutput> open(const RealTimeSchedule& schedule, std::ostream& log,
@@ -65,33 +56,22 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // The game's thread. A tone opens the device again if it was closed for the silence.
+    // The game's thread.
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state);
-    // The game's thread: closes the device once the speaker has been off long enough.
-    void settle();
-    // The PC time at which settle() would close the device, while it is open and silent.
-    std::optional<uint64_t> closesAtUs() const;
     // 0 (silent) to 1 (the speaker's full level); takes effect at the next buffer.
     void setGain(float gain) { gain_.store(gain, std::memory_order_relaxed); }
-    // Stops the callbacks for good; a probe hears no more from then on.
+    // Stops the callbacks; a probe hears no more from then on.
     void close();
 
 private:
-    AudioOutput(const RealTimeSchedule& schedule, std::ostream& log, AudioProbe* probe);
+    AudioOutput(const RealTimeSchedule& schedule, AudioProbe* probe);
     static void callback(void* self, Uint8* stream, int length);
-    // Opens the device and starts its callbacks; says why not on the log, once.
-    bool openDevice();
-    void closeDevice();
 
     const RealTimeSchedule& schedule_;
-    std::ostream& log_;
     AudioProbe* const probe_;
     SpeakerQueue queue_;
     SpeakerPlayback playback_;
     SDL_AudioDeviceID device_ = 0;
-    bool closed_ = false;        // for good
-    bool sounding_ = false;      // the speaker's state as last changed
-    uint64_t silentFromUs_ = 0;  // the PC time at which it last went off
     std::atomic<float> gain_{1.0f};
 };
 

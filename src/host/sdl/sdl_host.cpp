@@ -179,7 +179,6 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
     }
     if (schedule_.sleptThrough(nowUs)) return schedule_.sleptToUs();
     if (!input_->catchingUp(nowUs)) keepPace(machine, nowUs);
-    if (audio_) audio_->settle();
     takeInput(machine, nowUs);
     return input_->deadline(nowUs, nowUs + schedule_.refreshUs());
 }
@@ -218,10 +217,6 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     // modes the blink changes what it shows, so the wait ends there (a recorded wait cannot
     // end early, and shows the blink it began with).
     if (const auto blink = pc::nextBlinkUs(machine); blink && wait.endsAtEvent) untilUs = std::min(untilUs, *blink);
-    // A speaker gone silent closes its sound device after a while, even on a still screen.
-    if (const auto closes = audio_ ? audio_->closesAtUs() : std::nullopt; closes && wait.endsAtEvent) {
-        untilUs = std::min(untilUs, std::max(*closes, nowUs));
-    }
     // The picture the program waits with is shown now, or once the display's refresh allows.
     bool eventCame = false;
     if (mayHaveChanged(machine)) {
@@ -241,7 +236,6 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
         handleWaiting(machine, nowUs);
     }
     if (atUs > deadlineUs) schedule_.sleptTo(atUs);
-    if (audio_) audio_->settle();
     return input_->resume(machine, nowUs, atUs);
 }
 

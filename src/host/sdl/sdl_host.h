@@ -17,9 +17,8 @@
 // While PC time is behind real time the host shows the picture at the display's rate.
 // When the program only polls for input, the host shows the picture and blocks on the
 // window's events until one comes, or until a held key repeats, a pad's tilted stick must
-// move the mouse, the text modes' blink changes the picture, or a silent speaker's device is
-// to be closed: a still screen costs nothing. Such a wait may sleep through the deadlines it
-// was given; they are then reached at once.
+// move the mouse or the text modes' blink changes the picture: a still screen costs nothing.
+// Such a wait may sleep through the deadlines it was given; they are then reached at once.
 #pragma once
 
 #include <memory>
