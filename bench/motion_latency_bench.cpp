@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -193,7 +194,12 @@ void BM_MotionToShooterInPlay(benchmark::State& state, const std::string& path)
     for (auto _ : state) {
         XSession x;
         SpawnedWindow program(x, path, {"--mute", "--scale", "2"});
-        program.startInvincibleGame();
+        try {
+            program.startInvincibleGame();
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
         ShooterWatch watch(program);
         const Region& region = watch.region();
         // The shooter stands at its starting place until the mouse moves.

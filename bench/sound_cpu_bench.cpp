@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,7 +45,12 @@ void BM_SoundCpu(benchmark::State& state, Phase phase, bool withSound, const std
             x, path,
             withSound ? std::vector<std::string>{"--scale", "4"} : std::vector<std::string>{"--scale", "4", "--mute"});
         if (phase == Phase::Play) {
-            program.startInvincibleGame();
+            try {
+                program.startInvincibleGame();
+            } catch (const std::exception& error) {
+                state.SkipWithError(error.what());
+                return;
+            }
             x.button(1, true);
         }
         // The program's start and its sound's have settled.
