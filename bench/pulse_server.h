@@ -25,6 +25,8 @@ public:
     // server's own account (its buffer and its sink's latency, through pactl); negative when
     // no stream plays.
     double queuedMs() const;
+    // The server's process, whose processor time counts beside the program's.
+    pid_t pid() const { return server_; }
 
 private:
     std::filesystem::path directory_;

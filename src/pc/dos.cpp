@@ -155,6 +155,7 @@ void putch(int character)
 bool kbhit()
 {
     Machine& m = pc();
+    m.beforeInputRead();
     if (m.keyboard().keyWaiting()) {
         m.inputRead();
         return true;
@@ -166,6 +167,7 @@ bool kbhit()
 int getch()
 {
     Machine& m = pc();
+    m.beforeInputRead();
     m.inputRead();
     return m.readOneKey();
 }
@@ -180,6 +182,7 @@ void int33(MouseRegs& regs)
         return;
     }
     if (regs.ax == 0x03 || regs.ax == 0x05 || regs.ax == 0x06) {
+        m.beforeInputRead();
         m.inputPoll();
         mouse.call(regs);
         return;

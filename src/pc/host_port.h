@@ -39,6 +39,18 @@ public:
     // input before it returns, or end the program by throwing pc::ProgramExit.
     virtual uint64_t idle(Machine& machine, uint64_t nowUs, uint64_t deadlineUs) = 0;
 
+    // The program is about to read the mouse or the keyboard at PC time `nowUs`, with the
+    // deadline `deadlineUs` in force. A host that follows real time may take its input here,
+    // as late as the program can still see it, and push it into the PC. Returns the deadline
+    // from now on, later than `nowUs` (by default the one in force). May end the program by
+    // throwing pc::ProgramExit.
+    virtual uint64_t inputRead(Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
+    {
+        static_cast<void>(machine);
+        static_cast<void>(nowUs);
+        return deadlineUs;
+    }
+
     // The speaker changed at PC time `timeUs`.
     virtual void speakerChanged(uint64_t timeUs, const SpeakerState& state) = 0;
 

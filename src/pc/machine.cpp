@@ -52,6 +52,16 @@ void Machine::reachDeadline()
     }
 }
 
+void Machine::askHostBeforeRead()
+{
+    try {
+        deadlineUs_ = std::max(host_->inputRead(*this, nowUs_, deadlineUs_), nowUs_ + 1);
+    } catch (const ProgramExit&) {
+        endedByHost_ = true;
+        throw;
+    }
+}
+
 void Machine::advance(uint64_t us)
 {
     while (us >= deadlineUs_ - nowUs_) {

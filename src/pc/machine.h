@@ -94,6 +94,14 @@ public:
     // driver's other services (reset, ranges, position, cursor) come in a row at a life
     // start or in a menu with nothing drawn between them, so they cost a quantum.
     static constexpr uint64_t kInputReadUs = 250;
+    // Before a read of the mouse or the keyboard, ahead of anything the read costs or looks
+    // at: the host may push its input in, and the read then sees it as one delivered at a
+    // deadline at this PC time would be, so a recording replays the same.
+    void beforeInputRead()
+    {
+        if (host_ != nullptr) [[likely]]
+            askHostBeforeRead();
+    }
     // An input read that finds something: never idle.
     void inputRead()
     {
@@ -184,6 +192,7 @@ private:
     Machine();
     static Machine& detached();
     void reachDeadline();
+    void askHostBeforeRead();
     void noteInput(const InputEvent& event)
     {
         ++inputSerial_;

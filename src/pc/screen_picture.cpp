@@ -120,6 +120,15 @@ HardwareCursor hardwareCursor(const Machine& machine)
                           machine.video().isTextMode() && blinkOn(machine.nowUs(), kRefreshesPerCursorBlink)};
 }
 
+std::optional<uint64_t> nextBlinkUs(const Machine& machine)
+{
+    if (!machine.video().isTextMode()) return std::nullopt;
+    const uint64_t refreshes = machine.nowUs() * kRefreshHz / 1000000;
+    const uint64_t nextPhase = (refreshes / kRefreshesPerCursorBlink + 1) * kRefreshesPerCursorBlink;
+    // The first microsecond that counts that many refreshes.
+    return (nextPhase * 1000000 + kRefreshHz - 1) / kRefreshHz;
+}
+
 void presentedPicture(const Machine& machine, Picture& picture)
 {
     visiblePicture(machine, picture);

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace pc {
@@ -50,6 +51,11 @@ struct HardwareCursor {
     bool shown = false;
 };
 HardwareCursor hardwareCursor(const Machine& machine);
+
+// The PC time after `machine`'s now at which the text modes' blinking next changes what a
+// host shows (the hardware cursor's phase, on which the characters' changes fall too); none
+// in mode 13h, whose picture only the program changes.
+std::optional<uint64_t> nextBlinkUs(const Machine& machine);
 
 // What a host shows: visiblePicture with the mouse cursor and then the hardware cursor over
 // it. The hardware cursor's scan lines take the foreground colour of its cell as shown, so

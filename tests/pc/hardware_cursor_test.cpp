@@ -203,4 +203,39 @@ TEST(HardwareCursor, OverTheMouseCursorTakesTheInvertedForeground)
     });
 }
 
+// A host that waits for input sleeps until the blink next changes what is shown: the first
+// microsecond of the cursor's next phase, on which the characters' changes fall too; in
+// mode 13h nothing blinks.
+TEST(HardwareCursor, TheNextBlinkIsTheFirstMicrosecondOfTheCursorsNextPhase)
+{
+    struct Case {
+        uint64_t timeUs;
+        uint64_t nextUs;
+    };
+    const std::vector<Case> cases = {
+        {1000, 114286},    // refresh 8 begins at 114285.7 us
+        {114286, 228572},  // refresh 16, from its own first microsecond
+        {3600000000, 3600114286},
+    };
+    TestHost host;
+    pc::Machine m(host);
+    m.run([&] {
+        pc::setVideoMode(pc::kModeText80);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.timeUs);
+            advanceTo(m, c.timeUs);
+            EXPECT_EQ(pc::nextBlinkUs(m), c.nextUs);
+            // Just before it the cursor shows as it does now, and there it turns.
+            const bool shown = pc::hardwareCursor(m).shown;
+            advanceTo(m, c.nextUs - 1);
+            EXPECT_EQ(pc::hardwareCursor(m).shown, shown);
+            advanceTo(m, c.nextUs);
+            EXPECT_NE(pc::hardwareCursor(m).shown, shown);
+        }
+        pc::setVideoMode(pc::kModeGraphics);
+        EXPECT_EQ(pc::nextBlinkUs(m), std::nullopt);
+        return 0;
+    });
+}
+
 }  // namespace

@@ -65,6 +65,10 @@ public:
     {
         return inner_.idle(machine, nowUs, deadlineUs);
     }
+    uint64_t inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override
+    {
+        return inner_.inputRead(machine, nowUs, deadlineUs);
+    }
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override
     {
         inner_.speakerChanged(timeUs, state);

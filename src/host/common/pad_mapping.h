@@ -70,10 +70,11 @@ public:
     // The motion of `elapsedUs` of PC time with the pad as it is now; fractions of a mickey
     // are carried to the next call.
     Mickeys advance(uint64_t elapsedUs);
+    // Whether the pad moves the mouse as time passes (a tilted stick, a d-pad held), so that
+    // a host waiting for input must let time pass rather than wait for the pad's next event.
+    bool moving() const;
     // The mouse buttons the pad holds, as the driver's mask: bit 0 left, bit 1 right.
     unsigned mouseButtons() const;
-    // Whether the pad as it is now moves the mouse, so that time passing matters to it.
-    bool moving() const;
 
 private:
     // Mickeys a second along each axis for the stick as it is, before the d-pad.

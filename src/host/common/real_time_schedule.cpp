@@ -2,11 +2,12 @@
 
 namespace host {
 
-void RealTimeSchedule::start(int64_t anchorNs, uint64_t nowUs)
+void RealTimeSchedule::start(int64_t anchorNs)
 {
     anchorNs_.store(anchorNs, std::memory_order_release);
     caughtUp_ = false;
-    nextPresentUs_ = nowUs;
+    nextPresentNs_ = 0;
+    sleptToUs_ = 0;
 }
 
 uint64_t RealTimeSchedule::pcNow() const
@@ -31,14 +32,6 @@ void RealTimeSchedule::waitFor(uint64_t pcUs)
     } else if (now - due > (caughtUp_ ? kMaxLagUs : maxStartLagUs_) * 1000) {
         caughtUp_ = true;
         anchorNs_.store(now - realNs(pcUs), std::memory_order_release);
-    }
-}
-
-void RealTimeSchedule::presented(uint64_t nowUs)
-{
-    nextPresentUs_ += periodUs_;
-    if (nextPresentUs_ <= nowUs) {
-        nextPresentUs_ = nowUs + periodUs_;
     }
 }
 

@@ -50,20 +50,21 @@ void DesktopInput::afterEvents(pc::Machine& machine, uint64_t nowUs)
     pointer_.update(machine, window_.handle(), window_.geometry());
 }
 
-uint64_t DesktopInput::deadline(uint64_t nowUs, uint64_t presentUs) const
+uint64_t DesktopInput::deadline(uint64_t nowUs, uint64_t hostUs) const
 {
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
-        return std::min(presentUs, *repeat);
+        return std::min(hostUs, *repeat);
     }
-    return presentUs;
+    return hostUs;
 }
 
-IdleWait DesktopInput::idleWait(uint64_t nowUs, uint64_t deadlineUs) const
+IdleWait DesktopInput::idleWait(uint64_t nowUs, uint64_t stepUs) const
 {
+    uint64_t untilUs = pads_.moving() ? nowUs + stepUs : IdleWait::kNever;
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
-        return {std::clamp(*repeat, nowUs, deadlineUs), true};
+        untilUs = std::min(untilUs, std::max(*repeat, nowUs));
     }
-    return {deadlineUs, true};
+    return {untilUs, true};
 }
 
 uint64_t DesktopInput::resume(pc::Machine& machine, uint64_t, uint64_t atUs)

@@ -20,8 +20,8 @@ public:
     TakenEvent take(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs) override;
     void beforeEvents(pc::Machine& machine, uint64_t nowUs) override;
     void afterEvents(pc::Machine& machine, uint64_t nowUs) override;
-    uint64_t deadline(uint64_t nowUs, uint64_t presentUs) const override;
-    IdleWait idleWait(uint64_t nowUs, uint64_t deadlineUs) const override;
+    uint64_t deadline(uint64_t nowUs, uint64_t hostUs) const override;
+    IdleWait idleWait(uint64_t nowUs, uint64_t stepUs) const override;
     uint64_t resume(pc::Machine& machine, uint64_t nowUs, uint64_t atUs) override;
     bool catchingUp(uint64_t) const override { return false; }
     bool clickTakesPointer() const override { return pointer_.clickTakesPointer(); }

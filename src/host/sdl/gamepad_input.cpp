@@ -121,6 +121,11 @@ void GamepadInput::advanceTo(pc::Machine& machine, uint64_t nowUs)
     }
 }
 
+bool GamepadInput::moving() const
+{
+    return std::any_of(pads_.begin(), pads_.end(), [](const Pad& pad) { return pad.mapping.moving(); });
+}
+
 bool GamepadInput::handle(const SDL_Event& event, pc::Machine& machine, MouseButtons& buttons, uint64_t nowUs)
 {
     advanceTo(machine, nowUs);

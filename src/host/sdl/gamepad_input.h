@@ -30,6 +30,8 @@ public:
     bool handle(const SDL_Event& event, pc::Machine& machine, MouseButtons& buttons, uint64_t nowUs);
     // Sends the motion of the pads since the last call, up to PC time `nowUs`.
     void advanceTo(pc::Machine& machine, uint64_t nowUs);
+    // Whether some pad moves the mouse as time passes.
+    bool moving() const;
     // Without the window's focus SDL passes no pad events on, so nothing may stay held; with
     // it back, the pads count as they are held then.
     void focusChanged(pc::Machine& machine, MouseButtons& buttons, bool focused, uint64_t nowUs);

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "host/sdl/key_input.h"
 #include "pc/machine.h"
@@ -19,10 +20,12 @@ struct TakenEvent {
     bool mustSee = false;
 };
 
-// How the program's wait for input passes: up to PC time `untilUs`, ending at the first
-// event of the window's, or, when the wait's end is known beforehand, through them.
+// How the program's wait for input passes: up to PC time `untilUs` (kNever: until an event),
+// ending at the first event of the window's, or, when the wait's end is known beforehand,
+// through them.
 struct IdleWait {
-    uint64_t untilUs = 0;
+    static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
+    uint64_t untilUs = kNever;
     bool endsAtEvent = true;
 };
 
@@ -31,13 +34,16 @@ public:
     virtual ~InputSource() = default;
 
     virtual TakenEvent take(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs) = 0;
-    // At each deadline, before and after the waiting events are taken.
+    // Each time the window's events are taken (at deadlines and input reads), before and
+    // after them.
     virtual void beforeEvents(pc::Machine& machine, uint64_t nowUs) = 0;
     virtual void afterEvents(pc::Machine& machine, uint64_t nowUs) = 0;
-    // The next deadline, given that the next present is due at `presentUs`.
-    virtual uint64_t deadline(uint64_t nowUs, uint64_t presentUs) const = 0;
+    // The next deadline, given that the host's own is `hostUs`.
+    virtual uint64_t deadline(uint64_t nowUs, uint64_t hostUs) const = 0;
 
-    virtual IdleWait idleWait(uint64_t nowUs, uint64_t deadlineUs) const = 0;
+    // A wait for input from `nowUs`; `stepUs`: how often input that moves with time (a pad's
+    // tilted stick) must be let move.
+    virtual IdleWait idleWait(uint64_t nowUs, uint64_t stepUs) const = 0;
     // The wait that began at `nowUs` ended at `atUs`: where PC time goes on.
     virtual uint64_t resume(pc::Machine& machine, uint64_t nowUs, uint64_t atUs) = 0;
 

@@ -17,7 +17,7 @@ public:
     TakenEvent take(const SDL_Event& event, pc::Machine&, uint64_t) override { return {KeyInput::windowKeyOf(event)}; }
     void beforeEvents(pc::Machine&, uint64_t) override {}
     void afterEvents(pc::Machine& machine, uint64_t nowUs) override { player_.sync(machine, nowUs); }
-    uint64_t deadline(uint64_t nowUs, uint64_t presentUs) const override { return player_.deadline(nowUs, presentUs); }
+    uint64_t deadline(uint64_t nowUs, uint64_t hostUs) const override { return player_.deadline(nowUs, hostUs); }
     IdleWait idleWait(uint64_t nowUs, uint64_t) const override { return {player_.idleEndUs(nowUs), false}; }
     uint64_t resume(pc::Machine& machine, uint64_t nowUs, uint64_t) override { return player_.idle(machine, nowUs); }
     bool catchingUp(uint64_t nowUs) const override { return player_.markUs() && nowUs < *player_.markUs(); }

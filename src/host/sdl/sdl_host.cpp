@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <utility>
 
 #include "host/common/key_wait_hint.h"
 #include "host/common/local_time.h"
@@ -14,7 +16,9 @@ namespace host::sdl {
 namespace {
 
 // The longest single wait for the window's events; a longer wait takes several.
-constexpr int64_t kLongestEventWaitMs = 1000;
+constexpr int64_t kLongestEventWaitNs = 1000000000;
+// How long after the desktop's input was last looked at an input read looks again.
+constexpr int64_t kInputLookedAgainNs = 1000000;
 
 bool isAway(const SDL_Event& event)
 {
@@ -75,15 +79,6 @@ void SdlHost::tellScoreAnswer(const std::string& text)
     tell(MessageSubject::Scores, text);
 }
 
-void SdlHost::present(const pc::Machine& machine)
-{
-    pc::presentedPicture(machine, presented_);
-    OverlayText text{pause_.paused() ? kWindowPausedText : std::string_view(), standing_};
-    if (text.bottom.empty()) text.bottom = messages_.shown(nowMs());
-    if (text.bottom.empty() && keyWaitHintShown(machine, machine.nowUs())) text.bottom = kWindowKeyWaitHint;
-    window_->present(presented_, text);
-}
-
 void SdlHost::openSound()
 {
     soundTried_ = true;
@@ -106,6 +101,7 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
         }
     }
     tellPad(event);
+    eventsSincePresent_ = true;
     const TakenEvent taken = input_->take(event, machine, nowUs);
     if (taken.key == WindowKey::EndReplay) leave();
     windowKeys_.press(taken.key, machine);
@@ -126,64 +122,163 @@ void SdlHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
     }
 }
 
-bool SdlHost::waitForEvents(uint64_t untilUs)
+void SdlHost::takeInput(pc::Machine& machine, uint64_t nowUs)
+{
+    // The pointer maps the window onto the picture last shown: a new video mode is shown at
+    // once, so that the pointer is not mapped onto the old one's size.
+    if (presentedMode_ != machine.video().mode()) present(machine);
+    inputLookedNs_ = clock_.nowNs();
+    input_->beforeEvents(machine, nowUs);
+    handleWaiting(machine, nowUs);
+    input_->afterEvents(machine, nowUs);
+}
+
+bool SdlHost::waitForEvents(int64_t untilNs)
 {
     for (;;) {
         SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+        const int64_t nowNs = clock_.nowNs();
+        if (untilNs <= nowNs) return false;
+        const int64_t waitNs = std::min(untilNs - nowNs, kLongestEventWaitNs);
         // SDL can only block on the events of a window that is shown; for a hidden one it
-        // would poll every millisecond, so then the host sleeps to the end instead.
+        // would poll every millisecond, so then the host sleeps instead.
         if ((SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) != 0) {
-            schedule_.waitFor(untilUs);
-            return false;
+            clock_.sleepUntilNs(nowNs + waitNs);
+            continue;
         }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-            std::chrono::nanoseconds(schedule_.dueNs(untilUs) - clock_.nowNs()));
-        if (wait.count() <= 0) return false;
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(wait.count(), kLongestEventWaitMs))) !=
-            0) {
-            return true;
-        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::nanoseconds(waitNs));
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count())) != 0) return true;
+    }
+}
+
+int64_t SdlHost::dueNs(uint64_t pcUs) const
+{
+    return pcUs == IdleWait::kNever ? std::numeric_limits<int64_t>::max() : schedule_.dueNs(pcUs);
+}
+
+void SdlHost::present(const pc::Machine& machine)
+{
+    presentedAtUs_ = machine.nowUs();
+    presentedMode_ = machine.video().mode();
+    eventsSincePresent_ = false;
+    pc::presentedPicture(machine, presented_);
+    OverlayText text{pause_.paused() ? kWindowPausedText : std::string_view(), standing_};
+    if (text.bottom.empty()) text.bottom = messages_.shown(nowMs());
+    if (text.bottom.empty() && keyWaitHintShown(machine, machine.nowUs())) text.bottom = kWindowKeyWaitHint;
+    const int64_t atMs = nowMs();
+    const std::optional<int64_t> change = messages_.msUntilChange(atMs);
+    messageChangeAtMs_ = change ? std::optional<int64_t>(atMs + *change) : std::nullopt;
+    hintShown_ = keyWaitHintShown(machine, machine.nowUs());
+    if (window_->present(presented_, text)) schedule_.presented();
+    if (!soundTried_ && !windowKeys_.muted()) openSound();
+}
+
+bool SdlHost::mayHaveChanged(const pc::Machine& machine) const
+{
+    return presentedAtUs_ != machine.nowUs() || eventsSincePresent_ ||
+           (messageChangeAtMs_ && nowMs() >= *messageChangeAtMs_) ||
+           keyWaitHintShown(machine, machine.nowUs()) != hintShown_;
+}
+
+void SdlHost::presentBeforeSleep(const pc::Machine& machine, uint64_t untilUs)
+{
+    if (!mayHaveChanged(machine)) return;
+    if (schedule_.presentAllowed()) {
+        present(machine);
+    } else if (schedule_.nextPresentNs() < schedule_.dueNs(untilUs)) {
+        clock_.sleepUntilNs(schedule_.nextPresentNs());
+        present(machine);
+    }
+}
+
+void SdlHost::keepPace(pc::Machine& machine, uint64_t nowUs)
+{
+    if (schedule_.farAhead(nowUs)) {
+        presentBeforeSleep(machine, nowUs);
+        schedule_.waitFor(nowUs);
+    } else if (schedule_.due(nowUs)) {
+        // Behind real time (or just on it) the PC never sleeps: what it drew is shown at
+        // the display's rate, wherever in a frame it is.
+        schedule_.waitFor(nowUs);
+        if (schedule_.presentAllowed()) present(machine);
     }
 }
 
 uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
     if (anchorNs_) {
-        schedule_.start(*anchorNs_, nowUs);
+        schedule_.start(*anchorNs_);
         anchorNs_.reset();
     }
-    const bool hurrying = input_->catchingUp(nowUs);
-    if (!hurrying) schedule_.waitFor(nowUs);
-    input_->beforeEvents(machine, nowUs);
-    handleWaiting(machine, nowUs);
-    input_->afterEvents(machine, nowUs);
+    if (schedule_.sleptThrough(nowUs)) return schedule_.sleptToUs();
+    if (!input_->catchingUp(nowUs)) keepPace(machine, nowUs);
+    takeInput(machine, nowUs);
     if (submission_ != nullptr) submission_->atDeadline(machine);
+    return input_->deadline(nowUs, nowUs + schedule_.refreshUs());
+}
 
-    if (schedule_.presentDue(nowUs) && !hurrying) {
-        present(machine);
-        schedule_.presented(nowUs);
-        if (!soundTried_ && !windowKeys_.muted()) openSound();
-    }
-    return input_->deadline(nowUs, hurrying ? nowUs + schedule_.presentPeriodUs() : schedule_.nextPresentUs());
+uint64_t SdlHost::inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
+{
+    if (schedule_.sleptThrough(nowUs) || input_->catchingUp(nowUs)) return deadlineUs;
+    keepPace(machine, nowUs);
+    // The reads of a frame follow each other within microseconds of real time: the desktop
+    // is asked again once it may have something new.
+    const int64_t nowNs = clock_.nowNs();
+    if (nowNs - inputLookedNs_ < kInputLookedAgainNs) return deadlineUs;
+    inputLookedNs_ = nowNs;
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) != SDL_TRUE) return deadlineUs;
+    // The events are taken at a deadline a microsecond on, inside the read's own time, where
+    // a replay delivers them too: a read's result (and the PC's count of idle polls) then
+    // comes out the same in the replay as it did here.
+    takenForReadUs_ = nowUs + 1;
+    return nowUs + 1;
 }
 
 uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
-    const IdleWait wait = input_->idleWait(nowUs, deadlineUs);
-    uint64_t atUs = wait.untilUs;
-    if (!input_->catchingUp(nowUs)) {
-        // A wait whose end is known beforehand sees no change: the picture shown now stays right.
-        if (!wait.endsAtEvent) present(machine);
-        while (waitForEvents(wait.untilUs)) {
-            if (wait.endsAtEvent) {
-                atUs = std::clamp(schedule_.pcNow(), nowUs, wait.untilUs);
-                handleWaiting(machine, atUs);
-                break;
-            }
-            handleWaiting(machine, nowUs);
+    const IdleWait wait = input_->idleWait(nowUs, schedule_.refreshUs());
+    if (input_->catchingUp(nowUs)) return input_->resume(machine, nowUs, wait.untilUs);
+    // The program has not yet looked at what the desktop gave during its last read: the
+    // wait ends at once, once.
+    const std::optional<uint64_t> takenForRead = std::exchange(takenForReadUs_, std::nullopt);
+    if (takenForRead && nowUs - *takenForRead < pc::Machine::kInputReadUs) return input_->resume(machine, nowUs, nowUs);
+    // What the program did just before it waited may need the host's answer first (the
+    // window takes the pointer when the arrow goes).
+    input_->afterEvents(machine, nowUs);
+    uint64_t untilUs = wait.untilUs;
+    // Nothing but input changes what the program sees before the wait's end; in the text
+    // modes the blink changes what it shows, so the wait ends there (a recorded wait cannot
+    // end early, and shows the blink it began with).
+    if (const auto blink = pc::nextBlinkUs(machine); blink && wait.endsAtEvent) untilUs = std::min(untilUs, *blink);
+    // So do the lines over the picture: a message's time runs out, the hint at a key wait comes.
+    if (wait.endsAtEvent) {
+        if (messageChangeAtMs_) {
+            const int64_t inMs = std::max<int64_t>(*messageChangeAtMs_ - nowMs(), 0);
+            untilUs = std::min(untilUs, nowUs + static_cast<uint64_t>(inMs) * 1000 + 1000);
         }
+        if (const auto hint = keyWaitHintDueUs(machine); hint && *hint > nowUs) untilUs = std::min(untilUs, *hint);
     }
+    // The picture the program waits with is shown now, or once the display's refresh allows.
+    bool eventCame = false;
+    if (mayHaveChanged(machine)) {
+        if (!schedule_.presentAllowed()) {
+            eventCame = waitForEvents(std::min(schedule_.nextPresentNs(), dueNs(untilUs)));
+        }
+        if (!eventCame) present(machine);
+    }
+    uint64_t atUs = untilUs;
+    while (eventCame || waitForEvents(dueNs(untilUs))) {
+        eventCame = false;
+        if (wait.endsAtEvent) {
+            atUs = std::clamp(schedule_.pcNow(), nowUs, untilUs);
+            takeInput(machine, atUs);
+            break;
+        }
+        handleWaiting(machine, nowUs);
+    }
+    if (atUs > deadlineUs) schedule_.sleptTo(atUs);
     return input_->resume(machine, nowUs, atUs);
 }
 

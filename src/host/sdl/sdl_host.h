@@ -1,12 +1,24 @@
 // The window host: the PC in a window with sound, in real time, for play.
 //
-// At each deadline the host sleeps until real time has caught up with PC time, takes the
-// window's events to its input source (the desktop in play, the journal player while a
-// recording is watched) and the window's own keys, and, once per refresh of the display,
-// presents what changed of the picture (the driver's cursor laid over a copy of it).
-// Deadlines fall at the presents, so a game's busy waits cost a sleep each frame of the
-// display and no spinning. When the program only polls for input, the host blocks on the
-// window's events until something happens or the wait is over, so idle screens cost nothing.
+// The present and sleep loop. The PC runs ahead of real time; the host keeps pace at its
+// deadlines (one a refresh of the display, and those of the input) and each time the program
+// reads the mouse or the keyboard. Where PC time is more than the schedule's lead (4 ms)
+// ahead, the host first presents what changed of the picture (the driver's cursor laid over
+// a copy of it), then sleeps until PC time is due; a present comes at most once a refresh,
+// and one that would come too soon is made at the refresh, breaking the sleep there. After
+// the sleep it takes the window's events to its input source (the desktop in play, the
+// journal player while a recording is watched) and acts on the window's own keys. A frame
+// of play (its reads and its drawing, some 2 ms of PC time) so runs right after a wake-up
+// with the input of that moment and is shown when the PC next has to wait, within a
+// millisecond of real time, rather than a refresh later; the reads inside a frame cost no
+// sleep. At a read that finds the desktop with input (looked at once a millisecond), the
+// host asks for a deadline a microsecond on and takes the input there, inside the read's own
+// time, where a replay delivers it too: the recording holds the same and replays the same.
+// While PC time is behind real time the host shows the picture at the display's rate.
+// When the program only polls for input, the host shows the picture and blocks on the
+// window's events until one comes, or until a held key repeats, a pad's tilted stick must
+// move the mouse or the text modes' blink changes the picture: a still screen costs nothing.
+// Such a wait may sleep through the deadlines it was given; they are then reached at once.
 #pragma once
 
 #include <memory>
@@ -63,6 +75,7 @@ public:
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
     uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    uint64_t inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
     void programComplained(std::string_view text) override;
 
@@ -80,8 +93,20 @@ private:
     bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs);
     // Handles the events that are waiting, up to one that the program must see first.
     void handleWaiting(pc::Machine& machine, uint64_t nowUs);
-    // Waits until PC time `untilUs` is due; true when an event came first.
-    bool waitForEvents(uint64_t untilUs);
+    // The window's events to the input source, with what it does before and after them.
+    void takeInput(pc::Machine& machine, uint64_t nowUs);
+    // Waits until the clock reaches `untilNs`; true when an event came first.
+    bool waitForEvents(int64_t untilNs);
+    // When PC time `pcUs` is due on the clock (IdleWait::kNever: never).
+    int64_t dueNs(uint64_t pcUs) const;
+    // Sleeps while PC time `nowUs` is too far ahead, presenting first; presents at the
+    // display's rate while the PC is behind.
+    void keepPace(pc::Machine& machine, uint64_t nowUs);
+    // Presents before a sleep until PC time `untilUs` is due, if the PC ran since the last
+    // present: now, or at the refresh when that comes before the sleep's end.
+    void presentBeforeSleep(const pc::Machine& machine, uint64_t untilUs);
+    // Whether the PC ran or the window had events since the last present.
+    bool mayHaveChanged(const pc::Machine& machine) const;
     void present(const pc::Machine& machine);
     void openSound();
     // Real time for the message line.
@@ -111,6 +136,15 @@ private:
     std::unique_ptr<InputSource> input_;
     int64_t epochSeconds_ = 0;
     double replaySpeed_ = 1.0;
+    std::optional<uint64_t> presentedAtUs_;  // the PC time of the last present
+    uint8_t presentedMode_ = 0;              // the video mode of the last present
+    bool eventsSincePresent_ = false;        // the window had events since then
+    // The lines over the picture change by themselves: the real time at which the message
+    // shown at the last present is due to change, and whether the hint at a key wait was shown.
+    std::optional<int64_t> messageChangeAtMs_;
+    bool hintShown_ = false;
+    int64_t inputLookedNs_ = 0;               // when the desktop's input was last looked at
+    std::optional<uint64_t> takenForReadUs_;  // the deadline of the last input read that found input
     bool soundTried_ = false;
     AudioProbe* audioProbe_ = nullptr;
     std::unique_ptr<AudioOutput> audio_;

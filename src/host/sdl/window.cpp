@@ -183,11 +183,11 @@ bool Window::attachSurface()
     return true;
 }
 
-void Window::present(const pc::Picture& picture, const OverlayText& text)
+bool Window::present(const pc::Picture& picture, const OverlayText& text)
 {
     const bool whole = surfaceStale_;
     if (surfaceStale_ && !attachSurface()) {
-        return;
+        return false;
     }
     geometry_.sourceWidth = picture.width;
     geometry_.sourceHeight = picture.height;
@@ -207,9 +207,11 @@ void Window::present(const pc::Picture& picture, const OverlayText& text)
     }
     if (whole) {
         SDL_UpdateWindowSurface(window_);
-    } else if (!sdlRects_.empty()) {
-        SDL_UpdateWindowSurfaceRects(window_, sdlRects_.data(), static_cast<int>(sdlRects_.size()));
+        return true;
     }
+    if (sdlRects_.empty()) return false;
+    SDL_UpdateWindowSurfaceRects(window_, sdlRects_.data(), static_cast<int>(sdlRects_.size()));
+    return true;
 }
 
 void Window::exposed()

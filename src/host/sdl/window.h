@@ -34,8 +34,9 @@ public:
     int refreshHz() const;
     const PictureGeometry& geometry() const { return geometry_; }
 
-    // Shows `picture` with `text` over it, sending only what changed to the display.
-    void present(const pc::Picture& picture, const OverlayText& text = {});
+    // Shows `picture` with `text` over it, sending only what changed to the display; returns
+    // whether anything went to it.
+    bool present(const pc::Picture& picture, const OverlayText& text = {});
     // The window's size changed or it was uncovered.
     void sizeChanged() { surfaceStale_ = true; }
     void exposed();

@@ -140,6 +140,7 @@ void WebHost::present(const pc::Machine& machine)
     pointer_.update(machine, presented_.width, presented_.height);
     showLines(machine);
     const bool changed = frame_.update(presented_);
+    if (changed) schedule_.presented();
     const Rect& region = frame_.changed();
     web_present(static_cast<double>(machine.nowUs()) / 1000.0, changed ? frame_.rgba() : nullptr, frame_.width(),
                 frame_.height(), region.x, region.y, region.width, region.height);
@@ -245,12 +246,9 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
 {
     if (!started_) {
         started_ = true;
-        schedule_.start(clock_.nowNs(), nowUs);
+        schedule_.start(clock_.nowNs());
     }
-    if (nowUs < catchUpUs_) {
-        // A deadline that an idle wait slept through: real time is already past it.
-        return catchUpUs_;
-    }
+    if (schedule_.sleptThrough(nowUs)) return schedule_.sleptToUs();
     schedule_.waitFor(nowUs);
     followCursor(machine);
     followKeyWait(machine);
@@ -261,13 +259,9 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
         keys_.deliverRepeats(machine, nowUs);
         pads_.advanceTo(machine, nowUs);
     }
-
-    if (schedule_.presentDue(nowUs)) {
-        present(machine);
-        schedule_.presented(nowUs);
-    }
-    if (replay_ != nullptr) return replay_->deadline(nowUs, schedule_.nextPresentUs());
-    uint64_t deadline = schedule_.nextPresentUs();
+    if (schedule_.presentAllowed()) present(machine);
+    if (replay_ != nullptr) return replay_->deadline(nowUs, nowUs + schedule_.refreshUs());
+    uint64_t deadline = nowUs + schedule_.refreshUs();
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
         deadline = std::min(deadline, *repeat);
     }
@@ -307,9 +301,7 @@ uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     if (const auto hint = keyWaitHintDueUs(machine); hint && *hint > nowUs) until = std::min(until, *hint);
     clock_.sleep(schedule_.dueNs(until), true);
     const uint64_t atUs = std::clamp(schedule_.pcNow(), nowUs, until);
-    if (atUs > deadlineUs) {
-        catchUpUs_ = atUs;
-    }
+    if (atUs > deadlineUs) schedule_.sleptTo(atUs);
     followCursor(machine);
     handleWaiting(machine, atUs);
     keys_.deliverRepeats(machine, atUs);

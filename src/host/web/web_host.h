@@ -99,7 +99,6 @@ private:
     bool started_ = false;
     bool lockWanted_ = false;
     bool keyWaitShown_ = false;
-    uint64_t catchUpUs_ = 0;  // where an idle wait that slept past its deadline goes on
     pc::Recorder* recorder_ = nullptr;
     std::function<std::string()> gameState_;
     std::string recordingName_;  // the record key's file while it is written

@@ -31,7 +31,7 @@ TEST(RealTimeSchedule, PcTimeIsDueAtRealTimeAndAStallIsForgivenNotMadeUp)
 {
     FakeClock clock;
     RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxLagUs);
-    schedule.start(1000 * kMs, 0);
+    schedule.start(1000 * kMs);
     clock.setMs(1004.0);
     schedule.waitFor(16000);
     EXPECT_EQ(clock.sleeps, (std::vector<int64_t>{12 * kMs}));
@@ -54,7 +54,7 @@ TEST(RealTimeSchedule, MakesUpALongerLatenessUntilPcTimeFirstCaughtUp)
 {
     FakeClock clock;
     RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxStartLagUs);
-    schedule.start(0, 0);
+    schedule.start(0);
     // The window took 200 ms to open: PC time keeps its anchor and runs to catch up.
     clock.setMs(200.0);
     schedule.waitFor(1000);
@@ -72,27 +72,58 @@ TEST(RealTimeSchedule, AReplayWatchedFasterPassesPcTimeFaster)
     FakeClock clock;
     RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxLagUs);
     schedule.setSpeed(4.0);
-    schedule.start(0, 0);
+    schedule.start(0);
     schedule.waitFor(40000);
     EXPECT_EQ(clock.sleeps, (std::vector<int64_t>{10 * kMs}));
     EXPECT_EQ(schedule.pcNow(), 40000u);
 }
 
-TEST(RealTimeSchedule, PresentsOncePerRefreshAndSkipsWhatItWasTooLateFor)
+TEST(RealTimeSchedule, PresentsAtMostOncePerRefreshOfRealTime)
 {
     FakeClock clock;
     RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxLagUs);
     schedule.setRefreshHz(50);
-    schedule.start(0, 3000);
-    EXPECT_FALSE(schedule.presentDue(2999));
-    EXPECT_TRUE(schedule.presentDue(3000));
-    // A little late: the cadence keeps its beat.
-    schedule.presented(5000);
-    EXPECT_EQ(schedule.nextPresentUs(), 23000u);
-    // Later than a whole period: the next present is a period from now.
-    schedule.presented(70000);
-    EXPECT_EQ(schedule.nextPresentUs(), 90000u);
-    EXPECT_EQ(schedule.presentPeriodUs(), 20000u);
+    schedule.start(0);
+    EXPECT_TRUE(schedule.presentAllowed());
+    clock.setMs(5.0);
+    schedule.presented();
+    // A present a little before the whole refresh is let through, so a wake-up a little
+    // early skips none; one further off waits for the refresh.
+    clock.setMs(23.9);
+    EXPECT_FALSE(schedule.presentAllowed());
+    EXPECT_EQ(schedule.nextPresentNs(), 24 * kMs);
+    clock.setMs(24.0);
+    EXPECT_TRUE(schedule.presentAllowed());
+    // A replay watched at twice the speed passes twice the PC time in a refresh.
+    EXPECT_EQ(schedule.refreshUs(), 20000u);
+    schedule.setSpeed(2.0);
+    EXPECT_EQ(schedule.refreshUs(), 40000u);
+}
+
+TEST(RealTimeSchedule, SleepsOnlyWhenPcTimeIsMoreThanTheLeadAhead)
+{
+    FakeClock clock;
+    RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxLagUs);
+    schedule.start(0);
+    clock.setMs(10.0);
+    EXPECT_FALSE(schedule.farAhead(10000 + RealTimeSchedule::kLeadUs));
+    EXPECT_TRUE(schedule.farAhead(10001 + RealTimeSchedule::kLeadUs));
+    EXPECT_TRUE(schedule.due(10000));
+    EXPECT_FALSE(schedule.due(10001));
+}
+
+TEST(RealTimeSchedule, TheDeadlinesThatAWaitForInputSleptThroughWaitForNothing)
+{
+    FakeClock clock;
+    RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxLagUs);
+    schedule.start(0);
+    EXPECT_FALSE(schedule.sleptThrough(0));
+    schedule.sleptTo(900000);
+    EXPECT_TRUE(schedule.sleptThrough(16000));
+    EXPECT_FALSE(schedule.sleptThrough(900000));
+    EXPECT_EQ(schedule.sleptToUs(), 900000u);
+    schedule.start(0);
+    EXPECT_FALSE(schedule.sleptThrough(16000));
 }
 
 }  // namespace

@@ -108,6 +108,9 @@ public:
         play(machine, nowUs);
         return ForwardingHost::sync(machine, nowUs);
     }
+    // The player moves the pad at deadlines only, so a wait for input must not outlast the
+    // next one, as the window's own would (it sleeps until the pad or the desktop acts).
+    uint64_t idle(pc::Machine&, uint64_t, uint64_t deadlineUs) override { return deadlineUs; }
 
 private:
     void note(const std::string& name, double value) { report_ << name << " " << value << std::endl; }

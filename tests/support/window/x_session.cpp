@@ -148,16 +148,22 @@ XWindow XSession::findWindow(const std::string& title, std::chrono::milliseconds
 Capture XSession::capture(XWindow window)
 {
     XWindowAttributes attributes{};
-    Capture shot;
     if (XGetWindowAttributes(display_, window, &attributes) == 0 || attributes.map_state != IsViewable) {
-        return shot;
+        return {};
     }
-    XImage* image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    return capture(window, 0, 0, attributes.width, attributes.height);
+}
+
+Capture XSession::capture(XWindow window, int x0, int y0, int width, int height)
+{
+    Capture shot;
+    XImage* image = XGetImage(display_, window, x0, y0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     if (image == nullptr) {
         return shot;
     }
-    shot.width = attributes.width;
-    shot.height = attributes.height;
+    shot.width = width;
+    shot.height = height;
     shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
     size_t i = 0;
     const bool byteChannels = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000u &&

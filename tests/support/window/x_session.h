@@ -50,6 +50,9 @@ public:
     XWindow findWindow(const std::string& title, std::chrono::milliseconds timeout,
                        std::chrono::milliseconds every = std::chrono::milliseconds(20));
     Capture capture(XWindow window);
+    // Only the window's pixels [x0, x0 + width) x [y0, y0 + height), which must lie inside it:
+    // quicker to take than the whole window, for a benchmark that polls.
+    Capture capture(XWindow window, int x0, int y0, int width, int height);
     // Captures `every` so often until `done` holds for a capture or `timeout` passes; returns
     // the last capture.
     Capture captureUntil(XWindow window, const std::function<bool(const Capture&)>& done,
