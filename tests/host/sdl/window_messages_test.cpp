@@ -43,11 +43,14 @@ void fillScreen()
     for (int i = 0; i < 320 * 200; ++i) pc::vgaMemory()[i] = kFill;
 }
 
-// One colour, and keys polled for until a q.
+// One colour, and keys polled for until a q, a moment apart.
 int pollingPicture()
 {
     fillScreen();
+    // A pause between the polls, as the game's frames have: PC time then passes at deadlines
+    // the host sees, where a still screen's bare poll would sleep until an event.
     while (!pc::kbhit() || pc::getch() != 'q') {
+        pc::delay(10);
     }
     return 0;
 }
