@@ -146,6 +146,10 @@
     locked = document.pointerLockElement === canvas;
     stage.classList.toggle('pointer-hidden', !lockWanted || locked);
     push({ kind: kLockChanged, value: locked ? 1 : 0 });
+    // The browser grants a lock some time after it was asked for: a click that both asks for
+    // it and answers the end of a game can take the program back to its menu first, which
+    // then holds the pointer with its arrow hidden. A lock no longer wanted is let go.
+    if (locked && !lockWanted) document.exitPointerLock();
   });
   document.addEventListener('pointerlockerror', () => {
     if (lockWanted && !touching()) showNotice('Click the picture to play');
