@@ -179,7 +179,9 @@ function storedNames(page) {
 // Sweeps while firing (the button held) so the game in progress scores, ends it, and enters
 // the list as `initials`. The keys wait in the keyboard's buffer until the program reads
 // them, in order; the menu, the one screen that shows the arrow, lets the pointer go when it
-// comes back.
+// comes back. A shot still in flight when a game ends flies on in the next game, where it
+// would score, so the last shot has landed before the game ends (it crosses the field in a
+// third of a second).
 async function scoreAndEnter(page, initials) {
   const middle = await browser.picturePoint(page, 160, 100);
   for (let step = 0; step < 30; step++) {
@@ -187,6 +189,7 @@ async function scoreAndEnter(page, initials) {
     await pcTimePasses(page, 60);
   }
   await page.mouse.up();
+  await pcTimePasses(page, 500);
   await page.keyboard.press('Escape');
   await page.keyboard.press('Space');
   await page.keyboard.type(initials);
