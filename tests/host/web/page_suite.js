@@ -460,6 +460,21 @@ async function main() {
       await page.waitForFunction(() => document.getElementById('message').hidden, null, kPoll);
     });
 
+    await test('a pointer lock that the browser grants once the program no longer wants it is let go', async () => {
+      // As when a click asks for the lock and answers a game's end: the program is back at its
+      // menu, which shows the arrow, by the time the lock comes.
+      await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        window.lockChanges = 0;
+        document.addEventListener('pointerlockchange', () => window.lockChanges++);
+        canvas.addEventListener('mousedown', () => canvas.requestPointerLock(), { once: true });
+      });
+      await browser.clickPicture(page, 300, 20);
+      // Taken, then let go.
+      await page.waitForFunction(() => window.lockChanges >= 2, null, kPoll);
+      check(await page.evaluate(() => document.pointerLockElement === null), 'the pointer is still locked');
+    });
+
   await test('Esc at the menu ends the program with the credits shown', async () => {
       await page.keyboard.press('Escape');
       await ended(page);
