@@ -1,9 +1,17 @@
 // The mouse driver's buttons as the host's devices hold them together: the desktop's mouse, the
 // touch screen and the game pads each hold some buttons, and a button is down for the driver while any device
 // holds it, so letting go on one device does not lift a button held on another.
+//
+// A mouse of the time tells the PC its buttons in reports on a serial port, three bytes of nine
+// bits at 1200 baud, so some 44 a second: a press and the release after it are at least a
+// report apart. A program that polls its click regions one after another then finds the button
+// down at the region it was pressed on, and a game that looks at the buttons once a frame sees
+// every click. A desktop can hand over a click whose press and release come together; a host
+// keeps such a change back until the one before it has stood for a report.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "pc/machine.h"
 
@@ -13,6 +21,10 @@ enum class ButtonDevice { Pointer, Touch, Pads };
 
 class MouseButtons {
 public:
+    // The least PC time between two changes of the driver's buttons that a host lets through:
+    // a mouse report.
+    static constexpr uint64_t kReportUs = 22500;
+
     // What `device` holds now, as the driver's mask (bit 0 left, 1 right, 2 middle). Returns
     // true when a button went down or up for the driver.
     bool hold(pc::Machine& machine, ButtonDevice device, unsigned mask)

@@ -33,13 +33,41 @@ TakenEvent DesktopInput::take(const SDL_Event& event, pc::Machine& machine, uint
     }
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return {WindowKey::None, pointer_.handle(event, machine, window_.geometry())};
+    case SDL_MOUSEBUTTONUP: return buttonsChanged(pointer_.handle(event, machine, window_.geometry()), nowUs);
     default:
         if (GamepadInput::isControllerEvent(event)) {
-            return {WindowKey::None, pads_.handle(event, machine, mouseButtons_, nowUs)};
+            return buttonsChanged(pads_.handle(event, machine, mouseButtons_, nowUs), nowUs);
         }
         return {};
     }
+}
+
+TakenEvent DesktopInput::buttonsChanged(bool changed, uint64_t nowUs)
+{
+    if (changed) buttonsSteadyUntilUs_ = nowUs + MouseButtons::kReportUs;
+    return {WindowKey::None, changed};
+}
+
+bool DesktopInput::mayChangeButtons(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: return true;
+    case SDL_CONTROLLERAXISMOTION: return event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    default: return false;
+    }
+}
+
+std::optional<uint64_t> DesktopInput::steadyUntilUs(uint64_t nowUs) const
+{
+    return buttonsSteadyUntilUs_ > nowUs ? std::optional<uint64_t>(buttonsSteadyUntilUs_) : std::nullopt;
+}
+
+std::optional<uint64_t> DesktopInput::heldUntilUs(const SDL_Event& event, uint64_t nowUs) const
+{
+    return mayChangeButtons(event) ? steadyUntilUs(nowUs) : std::nullopt;
 }
 
 void DesktopInput::beforeEvents(pc::Machine& machine, uint64_t nowUs) { pads_.advanceTo(machine, nowUs); }
@@ -52,10 +80,11 @@ void DesktopInput::afterEvents(pc::Machine& machine, uint64_t nowUs)
 
 uint64_t DesktopInput::deadline(uint64_t nowUs, uint64_t hostUs) const
 {
-    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
-        return std::min(hostUs, *repeat);
-    }
-    return hostUs;
+    uint64_t atUs = hostUs;
+    if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) atUs = std::min(atUs, *repeat);
+    // A change of the buttons kept back is taken as soon as it may be.
+    if (const auto steady = steadyUntilUs(nowUs)) atUs = std::min(atUs, *steady);
+    return atUs;
 }
 
 IdleWait DesktopInput::idleWait(uint64_t nowUs, uint64_t stepUs) const
@@ -64,6 +93,7 @@ IdleWait DesktopInput::idleWait(uint64_t nowUs, uint64_t stepUs) const
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
         untilUs = std::min(untilUs, std::max(*repeat, nowUs));
     }
+    if (const auto steady = steadyUntilUs(nowUs)) untilUs = std::min(untilUs, *steady);
     return {untilUs, true};
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "host/sdl/key_input.h"
 #include "pc/machine.h"
@@ -34,6 +35,14 @@ public:
     virtual ~InputSource() = default;
 
     virtual TakenEvent take(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs) = 0;
+    // When `event`, next in the window's queue at PC time `nowUs`, must wait there: the PC time
+    // from which it may be taken. The events behind it wait with it, so none overtakes it.
+    virtual std::optional<uint64_t> heldUntilUs(const SDL_Event& event, uint64_t nowUs) const
+    {
+        static_cast<void>(event);
+        static_cast<void>(nowUs);
+        return std::nullopt;
+    }
     // Each time the window's events are taken (at deadlines and input reads), before and
     // after them.
     virtual void beforeEvents(pc::Machine& machine, uint64_t nowUs) = 0;

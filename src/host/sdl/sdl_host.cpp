@@ -112,13 +112,21 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
     return taken.mustSee;
 }
 
+std::optional<uint64_t> SdlHost::nextEventHeldUntilUs(uint64_t nowUs) const
+{
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return std::nullopt;
+    return input_->heldUntilUs(event, nowUs);
+}
+
 void SdlHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (handle(event, machine, nowUs)) {
-            return;
-        }
+    for (;;) {
+        SDL_PumpEvents();
+        if (nextEventHeldUntilUs(nowUs)) return;
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return;
+        if (handle(event, machine, nowUs)) return;
     }
 }
 
@@ -133,11 +141,17 @@ void SdlHost::takeInput(pc::Machine& machine, uint64_t nowUs)
     input_->afterEvents(machine, nowUs);
 }
 
-bool SdlHost::waitForEvents(int64_t untilNs)
+bool SdlHost::waitForEvents(int64_t untilNs, uint64_t pcUs)
 {
     for (;;) {
         SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+            if (!nextEventHeldUntilUs(pcUs)) return true;
+            // What came must wait, and so must all behind it: nothing can end the wait before
+            // its end, which comes no later than the time it may be taken.
+            clock_.sleepUntilNs(untilNs);
+            return false;
+        }
         const int64_t nowNs = clock_.nowNs();
         if (untilNs <= nowNs) return false;
         const int64_t waitNs = std::min(untilNs - nowNs, kLongestEventWaitNs);
@@ -229,6 +243,7 @@ uint64_t SdlHost::inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadl
     inputLookedNs_ = nowNs;
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) != SDL_TRUE) return deadlineUs;
+    if (const auto held = nextEventHeldUntilUs(nowUs)) return std::min(deadlineUs, *held);
     // The events are taken at a deadline a microsecond on, inside the read's own time, where
     // a replay delivers them too: a read's result (and the PC's count of idle polls) then
     // comes out the same in the replay as it did here.
@@ -264,12 +279,12 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     bool eventCame = false;
     if (mayHaveChanged(machine)) {
         if (!schedule_.presentAllowed()) {
-            eventCame = waitForEvents(std::min(schedule_.nextPresentNs(), dueNs(untilUs)));
+            eventCame = waitForEvents(std::min(schedule_.nextPresentNs(), dueNs(untilUs)), nowUs);
         }
         if (!eventCame) present(machine);
     }
     uint64_t atUs = untilUs;
-    while (eventCame || waitForEvents(dueNs(untilUs))) {
+    while (eventCame || waitForEvents(dueNs(untilUs), nowUs)) {
         eventCame = false;
         if (wait.endsAtEvent) {
             atUs = std::clamp(schedule_.pcNow(), nowUs, untilUs);

@@ -14,6 +14,8 @@
 // sleep. At a read that finds the desktop with input (looked at once a millisecond), the
 // host asks for a deadline a microsecond on and takes the input there, inside the read's own
 // time, where a replay delivers it too: the recording holds the same and replays the same.
+// A change of the mouse's buttons that follows the one before sooner than a mouse report waits
+// in the window's queue, with everything behind it, until the PC time it may be taken at.
 // While PC time is behind real time the host shows the picture at the display's rate.
 // When the program only polls for input, the host shows the picture and blocks on the
 // window's events until one comes, or until a held key repeats, a pad's tilted stick must
@@ -91,12 +93,16 @@ private:
     // Takes one event to the window and the input source; ends the program when the window
     // closes. Returns true when the program must see the event's effect before the next one.
     bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs);
-    // Handles the events that are waiting, up to one that the program must see first.
+    // Handles the events that are waiting, up to one that the program must see first or one
+    // that must wait in the queue.
     void handleWaiting(pc::Machine& machine, uint64_t nowUs);
+    // When the event next in the queue must wait there at PC time `nowUs`: until when.
+    std::optional<uint64_t> nextEventHeldUntilUs(uint64_t nowUs) const;
     // The window's events to the input source, with what it does before and after them.
     void takeInput(pc::Machine& machine, uint64_t nowUs);
-    // Waits until the clock reaches `untilNs`; true when an event came first.
-    bool waitForEvents(int64_t untilNs);
+    // Waits until the clock reaches `untilNs`; true when an event came first that may be
+    // taken at PC time `pcUs`.
+    bool waitForEvents(int64_t untilNs, uint64_t pcUs);
     // When PC time `pcUs` is due on the clock (IdleWait::kNever: never).
     int64_t dueNs(uint64_t pcUs) const;
     // Sleeps while PC time `nowUs` is too far ahead, presenting first; presents at the

@@ -1,10 +1,16 @@
-// The pointer over the window's black bars, in a real window on the test's own Xvfb: while the
-// driver shows its arrow, a press there presses nothing.
+// The pointer in a real window on the test's own Xvfb: while the driver shows its arrow, a press
+// on the black bars presses nothing; a click as quick as the desktop can give is seen down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "host/common/mouse_buttons.h"
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/window_run.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
 #include "pc/mouse.h"
 #include "support/mouse_call.h"
 #include "support/wait.h"
@@ -77,6 +83,86 @@ TEST(WindowPointer, APressOnTheBarsPressesNothing)
     x.click(1);
     EXPECT_EQ(run.wait(kPatience), 0) << run.errors();
     EXPECT_NE(run.output().find("pressed 1 at 160,100"), std::string::npos) << run.output();
+}
+
+// Polls the left button as a menu polls it until it has come up again: the reads that saw it down.
+int readsDownInAClick()
+{
+    int down = 0;
+    for (;;) {
+        if ((mouse(0x03).bx & 1) != 0) {
+            ++down;
+        } else if (down > 0) {
+            return down;
+        }
+    }
+}
+
+// A grey picture with the driver's arrow that turns black at a first click; after two more it
+// says for how many reads the shorter of those was seen down, and what the driver counted.
+int twoClicks()
+{
+    pc::setVideoMode(pc::kModeGraphics);
+    for (int i = 0; i < 320 * 200; ++i) pc::vgaMemory()[i] = kGrey;
+    mouse(0x00);
+    mouse(0x01);
+    readsDownInAClick();
+    for (int i = 0; i < 320 * 200; ++i) pc::vgaMemory()[i] = 0;
+    mouse(0x05, 0);
+    mouse(0x06, 0);
+    const int first = readsDownInAClick();
+    const int shortest = std::min(first, readsDownInAClick());
+    const int presses = mouse(0x05, 0).bx;
+    const int releases = mouse(0x06, 0).bx;
+    pc::setVideoMode(pc::kModeText80);
+    pc::printf("down for %d reads, %d presses, %d releases\n", shortest, presses, releases);
+    return 0;
+}
+
+// The desktop hands a double click over at once; the host keeps each change of the buttons
+// back for a mouse report, so the program sees each click down as long as a mouse held it, and
+// the driver counts both.
+TEST(WindowPointer, AClickWhosePressAndReleaseComeTogetherIsSeenDownForAReport)
+{
+    XSession x;
+    WindowRunSetup setup;
+    setup.display = x.displayName();
+    setup.options.scale = 2;
+    setup.options.mute = true;
+    WindowRun run(setup, twoClicks);
+    const auto window = x.findWindow("Tangleroo", kPatience);
+    ASSERT_NE(window, 0u) << run.errors();
+    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
+    const auto shows = [](int grey) {
+        return [grey](const Capture& c) { return c.width > 0 && c.at(c.width / 4, c.height / 4)[0] == grey; };
+    };
+    ASSERT_TRUE(shows(170)(x.captureUntil(window, shows(170), kPatience)));
+    x.pointTo(window, 320, 200);
+    // SDL drops a click that comes just as the window takes the focus: the first is clicked
+    // until the program has seen it.
+    bool seen = false;
+    for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
+        x.click(1);
+        seen = shows(0)(x.captureUntil(window, shows(0), 3s));
+    }
+    ASSERT_TRUE(seen) << run.errors();
+    x.click(1);
+    x.click(1);
+    EXPECT_EQ(run.wait(kPatience), 0) << run.errors();
+    int reads = 0;
+    int presses = 0;
+    int releases = 0;
+    const std::string output = run.output();
+    const size_t said = output.find("down for");
+    ASSERT_NE(said, std::string::npos) << output;
+    ASSERT_EQ(
+        std::sscanf(output.c_str() + said, "down for %d reads, %d presses, %d releases", &reads, &presses, &releases),
+        3)
+        << output;
+    // The read that first sees the press may come up to a read after it.
+    EXPECT_GE(reads, static_cast<int>(host::MouseButtons::kReportUs / pc::Machine::kInputReadUs) - 1);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(releases, 2);
 }
 
 }  // namespace

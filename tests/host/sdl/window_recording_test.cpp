@@ -142,7 +142,10 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
         pointed));
     x.click(1);
     // The game hides the arrow, and the window takes the pointer.
-    ASSERT_TRUE(waitUntil([&] { return x.pointerGrabbed(); })) << "the game did not start";
+    // SDL holds the pointer itself while it sees a button down, so the grab alone may be the
+    // click's: the title must be gone too.
+    ASSERT_TRUE(waitUntil([&] { return x.pointerGrabbed() && !testing::showsWholeTitle(x.capture(window)); }))
+        << "the game did not start";
 
     // Sweeps while firing, at the game's own pace.
     x.button(1, true);

@@ -84,7 +84,10 @@ TEST(WindowScores, QueuedAndFreshRunsGoToTheOnlineTableInTheBackground)
             window, [&](const testing::Capture& c) { return testing::showsExactly(c, pointed); }, kPatience),
         pointed));
     x.click(1);
-    ASSERT_TRUE(waitUntil([&] { return x.pointerGrabbed(); })) << "the game did not start";
+    // SDL holds the pointer itself while it sees a button down, so the grab alone may be the
+    // click's: the title must be gone too.
+    ASSERT_TRUE(waitUntil([&] { return x.pointerGrabbed() && !testing::showsWholeTitle(x.capture(window)); }))
+        << "the game did not start";
     // Firing while sweeping chips mushrooms, so that the game scores.
     x.button(1, true);
     for (int sweep = 0; sweep < 8; ++sweep) {
