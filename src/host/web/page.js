@@ -532,12 +532,22 @@
     if (typeof window.tanglerooPicture === 'string') FS.writeFile(kPictureFile, decodeHex(window.tanglerooPicture));
   }
 
+  // Where the program looked for the picture it could not open, under the game's own words;
+  // empty when the picture came with the page.
+  function missingPictureLine() {
+    if (typeof window.tanglerooPicture === 'string') return '';
+    const script = document.querySelector('script[src$="tangl102.js"]');
+    return `tangleroo: ${kPictureFile} is not among the page's files (${kDirectory}): it comes with ` +
+      `${script ? script.src : 'tangl102.js'}, which did not load\n`;
+  }
+
   function programEnded(status, text) {
     if (locked) document.exitPointerLock();
     lockWanted = false;
     showLines('', '');
-    textScreen.textContent = text;
-    textScreen.hidden = text.length === 0;
+    const looked = status !== 0 ? missingPictureLine() : '';
+    textScreen.textContent = text + (looked && text && !text.endsWith('\n') ? '\n' : '') + looked;
+    textScreen.hidden = textScreen.textContent.length === 0;
     document.body.dataset.status = String(status);
     document.body.dataset.state = 'ended';
     playAgainButton.hidden = false;

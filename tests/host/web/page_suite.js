@@ -527,7 +527,11 @@ async function main() {
       const alone = await session.context.newPage();
       await alone.goto(bare.url);
       await ended(alone);
-      check((await alone.locator('#text').textContent()).includes('Error opening TANGL102.PIC'), 'no error text');
+      const text = await alone.locator('#text').textContent();
+      check(text.includes('Error opening TANGL102.PIC'), 'no error text');
+      // After the game's words, where the page looked for it.
+      const looked = `tangleroo: tangl102.pic is not among the page's files (/tangleroo): it comes with ${bare.url}tangl102.js, which did not load`;
+      check(text.indexOf(looked) > text.indexOf('Error opening'), `the page said: ${text}`);
       check((await alone.evaluate(() => document.body.dataset.status)) === '1', 'exit status not 1');
       await alone.close();
       bare.close();
