@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,11 +27,19 @@ ScenarioRun showMenuWith(const std::string& picture)
     return runScenario("wait 1000\nscreenshot menu.png\nclick 40 188\nwait 500\nscreenshot options.png\n", options);
 }
 
+// The game's own line stays as it was; the host adds, on a line of its own, every place it
+// looked in, in order.
 TEST(TitlePicture, AMissingFileEndsTheProgramInTextModeBeforeTheScoreFileIsTouched)
 {
     const auto result = runScenario("wait 1000\ndump after.json\n");
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_THAT(result.stdoutText, ::testing::HasSubstr("Error opening TANGL102.PIC"));
+    const std::string looked = "tangleroo: tangl102.pic is in neither the current directory (" +
+                               std::filesystem::canonical(result.directory()).string() +
+                               ") nor the installed data directory (/";
+    EXPECT_THAT(result.stderrText, ::testing::StartsWith(looked));
+    EXPECT_THAT(result.stderrText, ::testing::EndsWith("/tangleroo)\n"));
+    EXPECT_EQ(std::count(result.stderrText.begin(), result.stderrText.end(), '\n'), 1) << result.stderrText;
     EXPECT_FALSE(result.exists("after.json"));
     EXPECT_FALSE(result.exists("tangl.dat"));
 }

@@ -93,6 +93,20 @@ grep -q 'Unable to create data file' "$root/err" || fail "no message: $(cat "$ro
 grep -q 'tangl.new: File exists; remove it and start again\.$' "$root/err" || fail "tangl.new not named: $(cat "$root/err")"
 [ "$(tail -c 1 "$root/err" | od -An -c | tr -d ' ')" = '\n' ] || fail "the message leaves its line open"
 
+# With no picture here nor in the data directory, the game's own line is followed by every
+# place the program looked in, in order.
+mkdir "$root/bare" && cd "$root/bare"
+mv "$root/moved/share/tangleroo/tangl102.pic" "$root/picture-away"
+status=0
+XDG_DATA_HOME="$root/data" "$root/moved/bin/tangleroo" --headless "$root/elsewhere/script" >"$root/out" 2>"$root/err" ||
+  status=$?
+mv "$root/picture-away" "$root/moved/share/tangleroo/tangl102.pic"
+[ $status -eq 1 ] || fail "without a picture, status $status"
+grep -q 'Error opening TANGL102.PIC' "$root/out" || fail "without a picture, the game said: $(cat "$root/out")"
+printf 'tangleroo: tangl102.pic is in neither the current directory (%s) nor the installed data directory (%s)\n' \
+  "$(pwd -P)" "$(cd "$root/moved/share/tangleroo" && pwd -P)" >"$root/expected"
+cmp -s "$root/err" "$root/expected" || fail "without a picture, the places were: $(cat "$root/err")"
+
 # The version and the usage, on standard output with status 0.
 "$root/moved/bin/tangleroo" --version | grep -q '^tangleroo [0-9]' || fail "--version"
 "$root/moved/bin/tangleroo" --help | grep -q '^usage: tangleroo' || fail "--help"

@@ -19,15 +19,28 @@ namespace {
 
 class HeadlessRun final : public RunnableHost {
 public:
-    explicit HeadlessRun(HeadlessHost& host) : host_(host) {}
+    HeadlessRun(HeadlessHost& host, const ProgramDescription& program, std::ostream& errors)
+        : host_(host), program_(program), errors_(errors)
+    {
+    }
 
     pc::Host& pcHost() override { return host_; }
     void replay(pc::JournalPlayer& player) override { host_.replay(player); }
     int finish(const pc::Machine&, int status) override { return host_.finish(status); }
-    void showTextScreen(const pc::Machine& machine, int) override { showTextScreenInTerminal(machine); }
+    void showTextScreen(const pc::Machine& machine, int status) override
+    {
+        showTextScreenInTerminal(machine);
+        if (status != 0) {
+            if (const std::string line = missingPictureLine(program_.titlePicture); !line.empty()) {
+                errors_ << line << "\n";
+            }
+        }
+    }
 
 private:
     HeadlessHost& host_;
+    const ProgramDescription& program_;
+    std::ostream& errors_;
 };
 
 }  // namespace
@@ -53,7 +66,7 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     }
     if (options.verify) journal.verify();
     if (!options.recordPath.empty()) journal.record(options.recordPath, false, readSmallFile);
-    HeadlessRun run(*host);
+    HeadlessRun run(*host, program, errors);
     if (options.accountPath.empty()) {
         return runOnHost(run, program, {options.mouseInstalled, chooseProgramPlaces(program.titlePicture)}, &journal);
     }

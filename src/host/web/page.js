@@ -11,6 +11,8 @@
   const textScreen = document.getElementById('text');
   const muteButton = document.getElementById('mute');
   const context = canvas.getContext('2d', { alpha: false });
+  const sharp = document.getElementById('sharp');
+  const sharpContext = sharp.getContext('2d', { alpha: false });
 
   const kDirectory = '/tangleroo';
   const kScoreFile = 'tangl.dat';
@@ -66,14 +68,39 @@
     while (across > 1 && (columns * across > roomX || rows * downFor(across) > roomY) && scale === 0) across -= 1;
     let cssWidth = columns * across / ratio, cssHeight = rows * downFor(across) / ratio;
     // A touch screen gives the picture the whole width (upright) or height (on its side), where
-    // the thumbs leave it room, before whole pixels.
+    // the thumbs leave it room, before whole pixels; sharpen() keeps its rows even there.
     if (across < 1 || touching() || (scale === 0 && (cssWidth > stage.clientWidth || cssHeight > stage.clientHeight))) {
       cssWidth = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
       cssHeight = cssWidth * 3 / 4;
     }
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
+    sharpen(cssWidth * ratio / columns, cssHeight * ratio / rows);
+    sharp.style.width = canvas.style.width;
+    sharp.style.height = canvas.style.height;
     return width;
+  }
+
+  // Where a picture pixel is not a whole number of display pixels (a touch screen's whole
+  // width, a stage smaller than the picture), rows of one and rows of two display pixels would
+  // alternate. There the picture is drawn over the canvas in blocks of whole display pixels at
+  // least as large, blockAcross x blockDown, which the browser smooths down to the size shown:
+  // every row and column keeps its share, with soft seams a display pixel wide, as the
+  // window's scaler draws (host/sdl/sharp_scaler.h). Whole pixels stay the canvas's own.
+  let blockAcross = 1, blockDown = 1;
+  function sharpen(across, down) {
+    const whole = (pixels) => pixels >= 1 && Math.abs(pixels - Math.round(pixels)) < 1e-3;
+    sharp.hidden = whole(across) && whole(down);
+    if (sharp.hidden) return;
+    blockAcross = Math.max(1, Math.ceil(across - 1e-3));
+    blockDown = Math.max(1, Math.ceil(down - 1e-3));
+    const width = canvas.width * blockAcross, height = canvas.height * blockDown;
+    if (sharp.width !== width || sharp.height !== height) {
+      sharp.width = width;
+      sharp.height = height;
+    }
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(canvas, 0, 0, width, height);
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -106,6 +133,10 @@
     const end = (y + changedHeight) * width * 4;
     image.data.set(heap.subarray(at + first, at + end), first);
     context.putImageData(image, 0, 0, x, y, changedWidth, changedHeight);
+    if (!sharp.hidden) {
+      sharpContext.drawImage(canvas, x, y, changedWidth, changedHeight, x * blockAcross, y * blockDown,
+        changedWidth * blockAcross, changedHeight * blockDown);
+    }
     if (!titleMarked && width === 320) markTitle(image.data);
   }
 
@@ -505,12 +536,22 @@
     if (typeof window.tanglerooPicture === 'string') FS.writeFile(kPictureFile, decodeHex(window.tanglerooPicture));
   }
 
+  // Where the program looked for the picture it could not open, under the game's own words;
+  // empty when the picture came with the page.
+  function missingPictureLine() {
+    if (typeof window.tanglerooPicture === 'string') return '';
+    const script = document.querySelector('script[src$="tangl102.js"]');
+    return `tangleroo: ${kPictureFile} is not among the page's files (${kDirectory}): it comes with ` +
+      `${script ? script.src : 'tangl102.js'}, which did not load\n`;
+  }
+
   function programEnded(status, text) {
     if (locked) document.exitPointerLock();
     lockWanted = false;
     showLines('', '');
-    textScreen.textContent = text;
-    textScreen.hidden = text.length === 0;
+    const looked = status !== 0 ? missingPictureLine() : '';
+    textScreen.textContent = text + (looked && text && !text.endsWith('\n') ? '\n' : '') + looked;
+    textScreen.hidden = textScreen.textContent.length === 0;
     document.body.dataset.status = String(status);
     document.body.dataset.state = 'ended';
     playAgainButton.hidden = false;

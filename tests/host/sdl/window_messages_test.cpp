@@ -1,6 +1,6 @@
 // The window's own lines over the picture on the test's own Xvfb: the message line that F12
-// brings, which a screenshot never holds; the pause while the window is away, in which no PC
-// time passes; the hint at a wait for a key in the graphics mode.
+// brings, which a screenshot never holds, and the one the game's failed save brings; the pause while the window is
+// away, in which no PC time passes; the hint at a wait for a key in the graphics mode.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "host/sdl/window_run.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "scores/high_score_file.h"
+#include "scores/high_score_layout.h"
 #include "support/test_host.h"
 #include "support/wait.h"
 #include "support/window/x_session.h"
@@ -61,6 +64,23 @@ int waitForAKey()
     fillScreen();
     pc::getch();
     return 5;
+}
+
+// One colour; at an s, the game's start-up load of the list the test left in the directory and
+// its save of a new row into it; keys polled for until a q.
+int saveAtAnS()
+{
+    fillScreen();
+    for (;;) {
+        const int key = pc::kbhit() ? pc::getch() : 0;
+        if (key == 'q') return 0;
+        if (key == 's') {
+            tangleroo::loadHighScores();
+            tangleroo::highScores.scores[0] = 5000;
+            tangleroo::saveHighScores(0);
+        }
+        pc::delay(10);
+    }
 }
 
 enum class Band { Bottom, Middle };
@@ -182,6 +202,46 @@ TEST(WindowMessages, AScreenshotsLineShowsOverThePictureAndNeverInTheScreenshot)
     EXPECT_EQ(other, 0u) << "the screenshot holds more than the picture";
 
     // The line goes by itself, and the picture is whole again.
+    shot = x.captureUntil(
+        window, [&](const Capture& c) { return plain(c, colour); }, kPatience);
+    EXPECT_TRUE(plain(shot, colour)) << "the line stayed";
+    x.tap("q");
+    EXPECT_EQ(run.wait(), 0) << run.errors();
+}
+
+// The game tells of the save on standard error, as ever; the window shows it on its line too,
+// where a player who started it from a menu sees it.
+TEST(WindowMessages, AListThatCannotBeSavedIsToldOnTheLineWithTheReason)
+{
+    XSession x;
+    WindowRun run(windowOn(x), saveAtAnS);
+    const auto window = x.findWindow("Tangleroo", 10s);
+    ASSERT_NE(window, 0u) << run.errors();
+    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
+    Capture shot = x.captureUntil(window, filled, kPatience);
+    ASSERT_TRUE(filled(shot)) << run.errors();
+    const Rgb colour = pictureColour(shot);
+
+    // The player's list, made read-only.
+    tangleroo::HighScoreTable table{};
+    tangleroo::setDefaultHighScores(table);
+    const tangleroo::HighScoreBytes bytes = tangleroo::encodeHighScores(table);
+    const std::string list(bytes.begin(), bytes.end());
+    const std::filesystem::path listFile = run.directory() / "tangl.dat";
+    std::ofstream(listFile, std::ios::binary) << list;
+    std::filesystem::permissions(listFile, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+
+    x.tap("s");
+    shot = x.captureUntil(
+        window, [](const Capture& c) { return boxIn(c, Band::Bottom); }, kPatience);
+    EXPECT_TRUE(boxIn(shot, Band::Bottom)) << "no line in the window at the failed save: " << run.errors();
+    EXPECT_TRUE(waitUntil([&] {
+        return run.errors().find("Unable to save data file \"tangl.dat\": it is read-only") != std::string::npos;
+    })) << run.errors();
+    std::ifstream kept(listFile, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), list) << "the read-only list was written";
+
     shot = x.captureUntil(
         window, [&](const Capture& c) { return plain(c, colour); }, kPatience);
     EXPECT_TRUE(plain(shot, colour)) << "the line stayed";

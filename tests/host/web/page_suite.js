@@ -134,7 +134,9 @@ function evenPixels(page) {
     const whole = (value) => value >= 1 && Math.abs(value - Math.round(value)) < 1e-6;
     const inside = box.left >= stage.left - 0.5 && box.right <= stage.right + 0.5 && box.top >= stage.top - 0.5 &&
       box.bottom <= stage.bottom + 0.5;
-    return { even: whole(across) && whole(down), inside, across, down };
+    // Where the pixels are whole the canvas shows them itself, with no sharpened copy over it.
+    const own = document.getElementById('sharp').hidden;
+    return { even: whole(across) && whole(down) && own, inside, across, down, own };
   });
 }
 
@@ -243,7 +245,8 @@ async function main() {
         await page.setViewportSize(size);
         await frame(page);
         const fitted = await evenPixels(page);
-        check(fitted.even, `at ${size.width}x${size.height} a pixel is ${fitted.across} x ${fitted.down} display pixels`);
+        check(fitted.even, `at ${size.width}x${size.height} a pixel is ${fitted.across} x ${fitted.down} display pixels` +
+          (fitted.own ? '' : ' under a sharpened copy'));
         check(fitted.inside, `at ${size.width}x${size.height} the picture leaves the stage`);
       }
       await page.setViewportSize(first);
@@ -542,7 +545,11 @@ async function main() {
       const alone = await session.context.newPage();
       await alone.goto(bare.url);
       await ended(alone);
-      check((await alone.locator('#text').textContent()).includes('Error opening TANGL102.PIC'), 'no error text');
+      const text = await alone.locator('#text').textContent();
+      check(text.includes('Error opening TANGL102.PIC'), 'no error text');
+      // After the game's words, where the page looked for it.
+      const looked = `tangleroo: tangl102.pic is not among the page's files (/tangleroo): it comes with ${bare.url}tangl102.js, which did not load`;
+      check(text.indexOf(looked) > text.indexOf('Error opening'), `the page said: ${text}`);
       check((await alone.evaluate(() => document.body.dataset.status)) === '1', 'exit status not 1');
       await alone.close();
       bare.close();

@@ -132,8 +132,8 @@ class Fingers {
   }
 }
 
-async function phonePage(browserInstance, viewport, url) {
-  const context = await browserInstance.newContext({ viewport, isMobile: true, hasTouch: true, acceptDownloads: true });
+async function phonePage(browserInstance, viewport, url, more = {}) {
+  const context = await browserInstance.newContext({ viewport, isMobile: true, hasTouch: true, acceptDownloads: true, ...more });
   const page = await context.newPage();
   const fingers = new Fingers(await context.newCDPSession(page));
   if (url) {
@@ -223,6 +223,51 @@ async function main() {
         check(!page_.scrolls, 'the page scrolls');
         check(page_.touchAction === 'none' && page_.overscroll === 'none', `touch-action ${page_.touchAction}, overscroll ${page_.overscroll}`);
         if (screenshots) await page.screenshot({ path: path.join(screenshots, `phone-${viewport.width}x${viewport.height}.png`) });
+        await context.close();
+      }
+    });
+
+    await test('at a scale that is not whole the picture is shown sharp: blocks of whole display pixels that follow the frames', async () => {
+      for (const [viewport, more] of [[kPortrait, { deviceScaleFactor: 3 }], [{ width: 1018, height: 768 }, {}]]) {
+        const { context, page, fingers } = await phonePage(chromiumInstance, viewport, served.url, more);
+        const size = `${viewport.width}x${viewport.height}`;
+        // Each block of the sharp picture is one pixel of the frame, at least as large as the
+        // frame's pixel is shown, and the sharp picture lies exactly over the frame.
+        const sharpAsFrame = () => page.evaluate(() => {
+          const frame = document.getElementById('screen');
+          const sharp = document.getElementById('sharp');
+          const ratio = window.devicePixelRatio;
+          const box = frame.getBoundingClientRect(), over = sharp.getBoundingClientRect();
+          const across = sharp.width / frame.width, down = sharp.height / frame.height;
+          const shown = { across: (box.width * ratio) / frame.width, down: (box.height * ratio) / frame.height };
+          const framePixels = frame.getContext('2d').getImageData(0, 0, frame.width, frame.height).data;
+          const sharpPixels = sharp.getContext('2d').getImageData(0, 0, sharp.width, sharp.height).data;
+          let differ = 0;
+          for (let y = 0; y < frame.height; y++) {
+            for (let x = 0; x < frame.width; x++) {
+              const at = (y * frame.width + x) * 4;
+              const block = ((y * down + (down >> 1)) * sharp.width + x * across + (across >> 1)) * 4;
+              for (let c = 0; c < 3; c++) if (framePixels[at + c] !== sharpPixels[block + c]) differ++;
+            }
+          }
+          return {
+            hidden: sharp.hidden,
+            over: over.x === box.x && over.y === box.y && over.width === box.width && over.height === box.height,
+            blocks: Number.isInteger(across) && Number.isInteger(down) && across === Math.ceil(shown.across - 1e-3) &&
+              down === Math.ceil(shown.down - 1e-3),
+            whole: Number.isInteger(shown.across) && Number.isInteger(shown.down),
+            differ,
+          };
+        });
+        const first = await sharpAsFrame();
+        check(!first.whole && !first.hidden, `at ${size} the sharp picture is ${JSON.stringify(first)}`);
+        check(first.over && first.blocks && first.differ === 0, `at ${size} the sharp picture is ${JSON.stringify(first)}`);
+        // A game's frames, each drawn over the last.
+        await tapPicture(page, fingers, ...kPlay);
+        await until(page, shooterAt, (at) => at !== null, 'the shooter');
+        await pcTimePasses(page, 500);
+        const later = await sharpAsFrame();
+        check(later.differ === 0, `at ${size} the sharp picture did not follow the frame: ${JSON.stringify(later)}`);
         await context.close();
       }
     });

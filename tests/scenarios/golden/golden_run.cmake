@@ -45,6 +45,15 @@ execute_process(COMMAND "${PROGRAM}" --headless "${SCRIPT}" --sound-log sound.lo
   ERROR_FILE errors.txt
   RESULT_VARIABLE status)
 file(WRITE "${WORK_DIR}/exit-status.txt" "${status}\n")
+# A line naming where the program looked names this run's directory and the build's: each is
+# written as a placeholder, so that the recorded bytes hold wherever the tree is built.
+file(REAL_PATH "${WORK_DIR}" run_directory)
+get_filename_component(program_directory "${PROGRAM}" DIRECTORY)
+file(REAL_PATH "${program_directory}/.." build_directory)
+file(READ "${WORK_DIR}/errors.txt" errors)
+string(REPLACE "${run_directory}" "{run}" errors "${errors}")
+string(REPLACE "${build_directory}" "{build}" errors "${errors}")
+file(WRITE "${WORK_DIR}/errors.txt" "${errors}")
 if(with_picture)
   file(REMOVE "${WORK_DIR}/tangl102.pic")
 endif()
