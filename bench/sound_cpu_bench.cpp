@@ -15,16 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include "pulse_server.h"
 #include "spawned_window.h"
+#include "support/window/pulse_server.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using tangleroo::bench::processCpuSeconds;
-using tangleroo::bench::PulseServer;
 using tangleroo::bench::SpawnedWindow;
+using tangleroo::testing::PulseServer;
 using tangleroo::testing::XSession;
 
 enum class Phase { StillMenu, Play };

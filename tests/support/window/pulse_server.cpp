@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tangleroo::bench {
+namespace tangleroo::testing {
 
 PulseServer::PulseServer()
 {
@@ -54,8 +54,7 @@ PulseServer::PulseServer()
             waitpid(server_, &status, 0);
             server_ = -1;
             fs::remove_all(directory_);
-            throw std::runtime_error(
-                "cannot start pulseaudio, which the sound benchmark needs (apt-get install pulseaudio)");
+            throw std::runtime_error("cannot start pulseaudio, which this needs (apt-get install pulseaudio)");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -91,6 +90,21 @@ double PulseServer::queuedMs() const
     return buffer < 0.0 || sink < 0.0 ? -1.0 : (buffer + sink) / 1000.0;
 }
 
+std::optional<bool> PulseServer::corked() const
+{
+    const std::string command = "PULSE_SERVER=" + address_ + " pactl list sink-inputs 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr) return std::nullopt;
+    std::optional<bool> corked;
+    char line[512];
+    while (std::fgets(line, sizeof line, output) != nullptr) {
+        char answer[8] = {};
+        if (!corked && std::sscanf(line, " Corked: %7s", answer) == 1) corked = std::string(answer) == "yes";
+    }
+    pclose(output);
+    return corked;
+}
+
 PulseServer::~PulseServer()
 {
     unsetenv("PULSE_SERVER");
@@ -104,4 +118,4 @@ PulseServer::~PulseServer()
     fs::remove_all(directory_, ignored);
 }
 
-}  // namespace tangleroo::bench
+}  // namespace tangleroo::testing

@@ -1,14 +1,16 @@
-// A sound server of the benchmark's own: PulseAudio with a null sink, which takes samples at
-// the pace of real time as a desktop's sound device does, on a private socket. While it runs,
-// SDL's pulseaudio driver in this process reaches it (through PULSE_SERVER) and no other.
+// A sound server of the test's or benchmark's own: PulseAudio with a null sink, which takes
+// samples at the pace of real time as a desktop's sound device does, on a private socket.
+// While it runs, the program's stream and SDL's pulseaudio driver in this process and its
+// children reach it (through PULSE_SERVER) and no other.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
-namespace tangleroo::bench {
+namespace tangleroo::testing {
 
 class PulseServer {
 public:
@@ -25,6 +27,9 @@ public:
     // server's own account (its buffer and its sink's latency, through pactl); negative when
     // no stream plays.
     double queuedMs() const;
+    // Whether the first stream is corked, by the server's account; nothing when no stream is
+    // there.
+    std::optional<bool> corked() const;
     // The server's process, whose processor time counts beside the program's.
     pid_t pid() const { return server_; }
 
@@ -34,4 +39,4 @@ private:
     pid_t server_ = -1;
 };
 
-}  // namespace tangleroo::bench
+}  // namespace tangleroo::testing
