@@ -4,7 +4,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "host/sdl/steady_clock.h"
 
@@ -77,8 +76,10 @@ std::unique_ptr<AudioOutput> PulseAudioOutput::connect(const RealTimeSchedule& s
     buffer.prebuf = static_cast<uint32_t>(-1);
     buffer.minreq = bytesOf(kRequestSamples);
     buffer.fragsize = static_cast<uint32_t>(-1);
-    // The speaker is silent until the game's first tone.
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
+    // The device's buffer a request long, so that the server and this thread each wake once a
+    // request; the stream starts playing (and corks at its first silence) so that the device
+    // is set to the stream's latency before the first tone.
+    const auto flags = PA_STREAM_EARLY_REQUESTS;
     if (pa_stream_connect_playback(output->stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0) return nullptr;
     pa_stream* stream = output->stream_;
     if (!output->awaitState([stream] { return pa_stream_get_state(stream) == PA_STREAM_READY; })) return nullptr;

@@ -1,8 +1,16 @@
 // The speaker through the sound server's own protocol (libpulse: PulseAudio, or PipeWire's
 // PulseAudio server), on a main loop in a thread of its own. The server asks for
-// kRequestSamples at a time and holds kTargetSamples ahead of the device, and each request is
-// rendered up to kLagUs behind real time, so a change is heard a steady kTargetSamples and
-// kLagUs after its time, with the device's own buffer beyond that.
+// kRequestSamples at a time, early (as soon as the device has taken as much, with the device's
+// buffer a request long), and holds kTargetSamples besides; each request is rendered up to
+// kLagUs behind real time, so a change is heard a steady request, target and kLagUs after its
+// time: about 13.7 ms.
+//
+// The sizes were chosen by measurement in play through a PulseAudio null sink on a loaded
+// machine: the cost is the wake-ups (a dozen system calls each, in this thread and in two of
+// the server's), not the samples. 8.3 ms requested 4.2 ms at a time cost program and server
+// 10.4% of a core, with 2 underruns in 30 s; 12 ms at 3 ms with the server splitting the
+// latency (ADJUST_LATENCY) 13.7% and 20; 10 ms at 2 ms 15.0% and 39; 24 ms at 6 ms, beyond
+// the latency wanted, no cheaper than the first (12.0%).
 //
 // A speaker quiet for kQuietHoldSamples corks the stream: the server and this thread sleep
 // until the game's thread hands over the next change, which wakes the thread (a write to the
@@ -23,9 +31,8 @@ namespace host::sdl {
 
 class PulseAudioOutput final : public AudioOutput {
 public:
-    // Chosen by measurement in play (see the README's figures).
-    static constexpr int kTargetSamples = 480;
-    static constexpr int kRequestSamples = 240;
+    static constexpr int kTargetSamples = 400;
+    static constexpr int kRequestSamples = 200;
     static constexpr double kLagUs = 1200.0;
     static constexpr int kQuietHoldSamples = kSampleRateHz / 4;
 

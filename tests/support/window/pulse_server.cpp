@@ -13,12 +13,13 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace tangleroo::testing {
 
-PulseServer::PulseServer()
+PulseServer::PulseServer(bool suspendWhenIdle)
 {
     std::string pattern = (fs::temp_directory_path() / "tangleroo-pulse-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -26,9 +27,26 @@ PulseServer::PulseServer()
     }
     directory_ = pattern;
     const fs::path socket = directory_ / "native";
+    // Made before the fork: the child only sets up its files and starts the server.
+    const std::string sink = "module-null-sink sink_name=bench rate=48000 channels=1";
+    const std::string protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + socket.string();
+    std::vector<const char*> arguments = {"pulseaudio",
+                                          "-n",
+                                          "--daemonize=no",
+                                          "--exit-idle-time=-1",
+                                          "--use-pid-file=no",
+                                          "--log-level=debug",
+                                          "--log-target=stderr",
+                                          "--log-time=1",
+                                          "-L",
+                                          sink.c_str(),
+                                          "-L",
+                                          protocol.c_str()};
+    if (suspendWhenIdle) arguments.insert(arguments.end(), {"-L", "module-suspend-on-idle"});
+    arguments.push_back(nullptr);
     server_ = fork();
     if (server_ == 0) {
-        // The server goes with the benchmark, however it ends.
+        // The server goes with the test or benchmark, however it ends.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
@@ -39,11 +57,7 @@ PulseServer::PulseServer()
         setenv("HOME", directory_.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", directory_.c_str(), 1);
-        const std::string sink = "module-null-sink sink_name=bench rate=48000 channels=1";
-        const std::string protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + socket.string();
-        execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-               "--log-level=debug", "--log-target=stderr", "--log-time=1", "-L", sink.c_str(), "-L", protocol.c_str(),
-               static_cast<char*>(nullptr));
+        execvp("pulseaudio", const_cast<char* const*>(arguments.data()));
         _exit(127);
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -14,8 +14,10 @@ namespace tangleroo::testing {
 
 class PulseServer {
 public:
-    // Starts PulseAudio; throws std::runtime_error saying what is missing when it cannot.
-    PulseServer();
+    // Starts PulseAudio; throws std::runtime_error saying what is missing when it cannot. A
+    // server that suspends its sink when idle (as a desktop's does: no stream playing for
+    // five seconds, whether none is there or every one is corked) stops its own wake-ups too.
+    explicit PulseServer(bool suspendWhenIdle = false);
     ~PulseServer();
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;
