@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -33,12 +34,12 @@ public:
     void rendered(int64_t, double, int, const host::sdl::SpeakerPlayback& playback) override
     {
         changes += playback.rendered().changes;
-        lateChanges = playback.lateChanges();
+        mostLateUs = std::max(mostLateUs.load(), playback.rendered().mostLateUs);
     }
     void resumed() override { ++resumes; }
 
     std::atomic<int> changes{0};
-    std::atomic<uint64_t> lateChanges{0};
+    std::atomic<double> mostLateUs{0.0};
     std::atomic<int> resumes{0};
 };
 
@@ -116,8 +117,11 @@ TEST_F(SoundBackend, TheStreamStopsThroughASilenceAndItsNextToneIsOnTime)
         ASSERT_TRUE(waitUntil([&] { return server_->corked() == std::optional<bool>(true); }));
     }
     output->close();
-    // Each tone sounded at its own sample, none later for the stream's start.
-    EXPECT_EQ(heard.lateChanges, 0u);
+    // No tone waited for the stream's start (reopening SDL's device made the first tone after a
+    // silence a mean 62 ms late): a change may come a little after the render that covered
+    // its time, on a loaded machine or while the server's first requests after the start
+    // come in a burst, but by much less than that.
+    EXPECT_LT(heard.mostLateUs, 10000.0);
     EXPECT_EQ(heard.changes, 4);
 }
 
