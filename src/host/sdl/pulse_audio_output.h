@@ -3,7 +3,9 @@
 // kRequestSamples at a time, early (as soon as the device has taken as much, with the device's
 // buffer a request long), and holds kTargetSamples besides; each request is rendered up to
 // kLagUs behind real time, so a change is heard a steady request, target and kLagUs after its
-// time: about 13.7 ms.
+// time: 13.7 to 14.9 ms in two runs of play. The server's requests alternate between about a
+// target and about a request, so a render may end up to 4 ms nearer real time than the
+// others; the playback's cursor follows their mean.
 //
 // The sizes were chosen by measurement in play through a PulseAudio null sink on a loaded
 // machine: the cost is the wake-ups (a dozen system calls each, in this thread and in two of
