@@ -21,17 +21,18 @@ JOBS ?= $(shell nproc)
 # PostgreSQL's client and OpenSSL's hashes.
 SERVER_PACKAGES := pkg-config libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev util-linux
 PLAY_PACKAGES := cmake g++ make libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev libcurl4-openssl-dev \
-  $(SERVER_PACKAGES)
+  libpulse-dev $(SERVER_PACKAGES)
 WEB_PACKAGES := $(PLAY_PACKAGES) emscripten nodejs
 # The package's checks: its .deb (dpkg-dev computes its dependencies, lintian judges it), the
 # desktop entry, the AppStream metadata and the manual page.
 PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream mandoc
 # Building the package needs only the program's build and dpkg-dev (dpkg-shlibdeps).
 DEB_PACKAGES := $(PLAY_PACKAGES) dpkg-dev
-# Some builds of nodejs bring their own npm, which Debian's npm package would clash with.
+# Some builds of nodejs bring their own npm, which Debian's npm package would clash with. The
+# window's sound tests and benchmarks start a PulseAudio server of their own.
 TEST_PACKAGES := $(WEB_PACKAGES) $(PACKAGE_PACKAGES) libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev \
   clang-format clang libclang-rt-14-dev util-linux chromium $(if $(shell command -v npm),,npm) \
-  postgresql wrk sqlite3
+  postgresql wrk sqlite3 pulseaudio
 PREFIX ?= /usr/local
 
 PLAY_BUILD := build/play

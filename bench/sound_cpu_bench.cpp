@@ -2,7 +2,8 @@
 // each program under test (this build's, and TANGLEROO_BASELINE's when set, side by side in
 // the same run) in a window on an Xvfb of its own, its sound through a PulseAudio null sink
 // of the benchmark's own (skipped without the pulseaudio program). Two phases: the main menu
-// with nothing moving and the speaker silent, and a game (invincible, so that it lasts)
+// with nothing moving and the speaker silent (through a server that keeps its sink running,
+// and through one that suspends it when idle, as a desktop's does), and a game (invincible, so that it lasts)
 // swept from side to side with the fire button held, as the window's other benchmarks play
 // it. Reports each process's share of a core and the times the server found the stream dry;
 // and, for comparison, the program's share with --mute and no server.
@@ -15,30 +16,31 @@
 #include <thread>
 #include <vector>
 
-#include "pulse_server.h"
 #include "spawned_window.h"
+#include "support/window/pulse_server.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using tangleroo::bench::processCpuSeconds;
-using tangleroo::bench::PulseServer;
 using tangleroo::bench::SpawnedWindow;
+using tangleroo::testing::PulseServer;
 using tangleroo::testing::XSession;
 
-enum class Phase { StillMenu, Play };
+// The still menu also through a server that suspends its idle sink, as a desktop's does.
+enum class Phase { StillMenu, StillMenuIdleSuspend, Play };
 
 void BM_SoundCpu(benchmark::State& state, Phase phase, bool withSound, const std::string& path)
 {
     std::unique_ptr<PulseServer> sound;
     try {
-        if (withSound) sound = std::make_unique<PulseServer>();
+        if (withSound) sound = std::make_unique<PulseServer>(phase == Phase::StillMenuIdleSuspend);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
     }
-    const auto seconds = phase == Phase::StillMenu ? 20s : 30s;
+    const auto seconds = phase == Phase::Play ? 30s : 20s;
     for (auto _ : state) {
         XSession x;
         SpawnedWindow program(
@@ -77,10 +79,14 @@ void BM_SoundCpu(benchmark::State& state, Phase phase, bool withSound, const std
 
 const bool registered = [] {
     for (const bool withSound : {true, false}) {
-        for (const Phase phase : {Phase::StillMenu, Phase::Play}) {
+        for (const Phase phase : {Phase::StillMenu, Phase::StillMenuIdleSuspend, Phase::Play}) {
+            if (phase == Phase::StillMenuIdleSuspend && !withSound) continue;
             for (const auto& program : tangleroo::bench::programsUnderTest()) {
-                const std::string name = std::string(withSound ? "BM_SoundCpu/" : "BM_MutedCpu/") +
-                                         (phase == Phase::StillMenu ? "still_menu/" : "play/") + program.name;
+                const char* phaseName = phase == Phase::Play                   ? "play/"
+                                        : phase == Phase::StillMenuIdleSuspend ? "still_menu_idle_suspend/"
+                                                                               : "still_menu/";
+                const std::string name =
+                    std::string(withSound ? "BM_SoundCpu/" : "BM_MutedCpu/") + phaseName + program.name;
                 benchmark::RegisterBenchmark(name.c_str(), BM_SoundCpu, phase, withSound, program.path)
                     ->Iterations(1)
                     ->Unit(benchmark::kSecond);

@@ -29,9 +29,9 @@
 #include "host/sdl/sdl_host.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
-#include "pulse_server.h"
 #include "shell/frame.h"
 #include "shell/program.h"
+#include "support/window/pulse_server.h"
 #include "support/window/x_session.h"
 #include "world/world_state.h"
 
@@ -322,14 +322,15 @@ public:
         queueLags_[static_cast<size_t>(std::clamp(bin, 0.0, double{kLagBins - 1}))] += 1;
     }
 
-    void rendered(int64_t nowNs, double handOverUs, const host::sdl::SpeakerPlayback& playback) override
+    void rendered(int64_t nowNs, double handOverUs, int count, const host::sdl::SpeakerPlayback& playback) override
     {
-        using Output = host::sdl::AudioOutput;
-        // The device holds one buffer while the next is rendered: a callback later than two
-        // buffers after the one before found it empty. Not so the gap after the first, which is
-        // the device's start (it may take its first buffer well before it begins to play).
-        constexpr int64_t kDryNs = 2 * int64_t{1000000000} * Output::kBufferSamples / Output::kSampleRateHz;
-        if (callbacks_ > 1 && nowNs - lastCallbackNs_ > kDryNs) ++underruns_;
+        // The device holds what it took before while the next is rendered: a render later than
+        // twice its own length after the one before found it empty. Not so the gap after the
+        // first, which is the device's start (it may take its first buffer well before it
+        // begins to play), nor the one after a stream stopped through a silence.
+        const int64_t dryNs = 2 * int64_t{1000000000} * count / host::sdl::AudioOutput::kSampleRateHz;
+        if (callbacks_ > 1 && !resumed_ && nowNs - lastCallbackNs_ > dryNs) ++underruns_;
+        resumed_ = false;
         ++callbacks_;
         lastCallbackNs_ = nowNs;
         lateChanges_ = playback.lateChanges();
@@ -341,7 +342,14 @@ public:
         }
     }
 
+    void resumed() override
+    {
+        resumed_ = true;
+        ++resumes_;
+    }
+
     uint64_t changes() const { return changes_; }
+    uint64_t resumes() const { return resumes_; }
     double meanLatencyUs() const { return changes_ == 0 ? 0.0 : sumLatencyUs_ / static_cast<double>(changes_); }
     double mostLatencyUs() const { return mostLatencyUs_; }
     uint64_t lateChanges() const { return lateChanges_; }
@@ -372,6 +380,8 @@ private:
     double mostLatencyUs_ = 0.0;
     uint64_t lateChanges_ = 0;
     uint64_t underruns_ = 0;
+    bool resumed_ = false;
+    uint64_t resumes_ = 0;
 };
 
 // The sound path as the game drives it: a game played as in the pacing benchmark above,
@@ -387,9 +397,9 @@ private:
 // cores) to see it hold.
 void BM_SoundInPlay(benchmark::State& state)
 {
-    std::unique_ptr<tangleroo::bench::PulseServer> sound;
+    std::unique_ptr<tangleroo::testing::PulseServer> sound;
     try {
-        sound = std::make_unique<tangleroo::bench::PulseServer>();
+        sound = std::make_unique<tangleroo::testing::PulseServer>();
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
@@ -424,20 +434,21 @@ void BM_SoundInPlay(benchmark::State& state)
             break;
         }
         audio->close();
-        using Output = host::sdl::AudioOutput;
-        constexpr double kBufferMs = 1000.0 * Output::kBufferSamples / Output::kSampleRateHz;
+        const double bufferMs = 1000.0 * audio->bufferSamples() / host::sdl::AudioOutput::kSampleRateHz;
+        state.SetLabel(audio->backend());
         state.counters["changes"] = static_cast<double>(figures.changes());
         state.counters["queue_lag_99%_ms"] = figures.queueLagUsAt(0.99) / 1000.0;
         state.counters["queue_lag_99.9%_ms"] = figures.queueLagUsAt(0.999) / 1000.0;
         state.counters["queue_lag_most_ms"] = figures.mostQueueLagUs() / 1000.0;
         state.counters["late_changes"] = static_cast<double>(figures.lateChanges());
         state.counters["dry_callbacks"] = static_cast<double>(figures.underruns());
+        state.counters["resumes"] = static_cast<double>(figures.resumes());
         state.counters["device_underruns"] = sound->underruns();
         // The first sample of a buffer waits in the server for what it held before the buffer
         // came: its usual fill (the median: the stream's start holds much more) less half a buffer.
         std::sort(queuedMs.begin(), queuedMs.end());
         const double queueMs = queuedMs.empty() ? 0.0 : queuedMs[queuedMs.size() / 2];
-        const double aheadMs = queuedMs.empty() ? kBufferMs : queueMs - kBufferMs / 2.0;
+        const double aheadMs = queuedMs.empty() ? bufferMs : queueMs - bufferMs / 2.0;
         state.counters["to_hand_over_mean_ms"] = figures.meanLatencyUs() / 1000.0;
         state.counters["to_hand_over_most_ms"] = figures.mostLatencyUs() / 1000.0;
         state.counters["server_queue_median_ms"] = queueMs;

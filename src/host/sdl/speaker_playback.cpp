@@ -26,6 +26,7 @@ void SpeakerPlayback::render(float* out, int count, double targetUs)
     if (!started_) {
         started_ = true;
         cursorUs_ = targetUs;
+        driftUs_ = 0.0;
     }
     const double distanceUs = targetUs - cursorUs_;
     driftUs_ += kDriftSmoothing * (distanceUs - driftUs_);

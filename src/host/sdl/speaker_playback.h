@@ -28,6 +28,9 @@ public:
 
     // Renders `count` samples, the first of which should be heard for PC time `targetUs`.
     void render(float* out, int count, double targetUs);
+    // The next render starts at the time it asks for, as the first did: the device stood
+    // still in between, so where the last render ended says nothing of where to go on.
+    void resume() { started_ = false; }
 
     double cursorUs() const { return cursorUs_; }
     // The changes that came after the moment they should have been heard: each was heard at

@@ -27,6 +27,12 @@ std::optional<SpeakerEvent> SpeakerQueue::front() const
     return events_[head % kCapacity];
 }
 
+bool SpeakerQueue::pending() const
+{
+    return head_.load(std::memory_order_relaxed) != tail_.load(std::memory_order_acquire) ||
+           overflow_.load(std::memory_order_acquire) != 0;
+}
+
 void SpeakerQueue::pop() { head_.store(head_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 
 std::optional<SpeakerEvent> SpeakerQueue::takeOverflow()

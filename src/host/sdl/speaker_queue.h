@@ -29,6 +29,8 @@ public:
     void pop();
     // The state that was pushed while the queue was full, once.
     std::optional<SpeakerEvent> takeOverflow();
+    // Whether anything waits to be taken.
+    bool pending() const;
 
 private:
     static uint64_t pack(const SpeakerEvent& event);

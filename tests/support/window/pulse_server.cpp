@@ -13,12 +13,13 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
-namespace tangleroo::bench {
+namespace tangleroo::testing {
 
-PulseServer::PulseServer()
+PulseServer::PulseServer(bool suspendWhenIdle)
 {
     std::string pattern = (fs::temp_directory_path() / "tangleroo-pulse-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -26,9 +27,26 @@ PulseServer::PulseServer()
     }
     directory_ = pattern;
     const fs::path socket = directory_ / "native";
+    // Made before the fork: the child only sets up its files and starts the server.
+    const std::string sink = "module-null-sink sink_name=bench rate=48000 channels=1";
+    const std::string protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + socket.string();
+    std::vector<const char*> arguments = {"pulseaudio",
+                                          "-n",
+                                          "--daemonize=no",
+                                          "--exit-idle-time=-1",
+                                          "--use-pid-file=no",
+                                          "--log-level=debug",
+                                          "--log-target=stderr",
+                                          "--log-time=1",
+                                          "-L",
+                                          sink.c_str(),
+                                          "-L",
+                                          protocol.c_str()};
+    if (suspendWhenIdle) arguments.insert(arguments.end(), {"-L", "module-suspend-on-idle"});
+    arguments.push_back(nullptr);
     server_ = fork();
     if (server_ == 0) {
-        // The server goes with the benchmark, however it ends.
+        // The server goes with the test or benchmark, however it ends.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
@@ -39,11 +57,7 @@ PulseServer::PulseServer()
         setenv("HOME", directory_.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", directory_.c_str(), 1);
-        const std::string sink = "module-null-sink sink_name=bench rate=48000 channels=1";
-        const std::string protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + socket.string();
-        execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-               "--log-level=debug", "--log-target=stderr", "--log-time=1", "-L", sink.c_str(), "-L", protocol.c_str(),
-               static_cast<char*>(nullptr));
+        execvp("pulseaudio", const_cast<char* const*>(arguments.data()));
         _exit(127);
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -54,8 +68,7 @@ PulseServer::PulseServer()
             waitpid(server_, &status, 0);
             server_ = -1;
             fs::remove_all(directory_);
-            throw std::runtime_error(
-                "cannot start pulseaudio, which the sound benchmark needs (apt-get install pulseaudio)");
+            throw std::runtime_error("cannot start pulseaudio, which this needs (apt-get install pulseaudio)");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -91,6 +104,21 @@ double PulseServer::queuedMs() const
     return buffer < 0.0 || sink < 0.0 ? -1.0 : (buffer + sink) / 1000.0;
 }
 
+std::optional<bool> PulseServer::corked() const
+{
+    const std::string command = "PULSE_SERVER=" + address_ + " pactl list sink-inputs 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr) return std::nullopt;
+    std::optional<bool> corked;
+    char line[512];
+    while (std::fgets(line, sizeof line, output) != nullptr) {
+        char answer[8] = {};
+        if (!corked && std::sscanf(line, " Corked: %7s", answer) == 1) corked = std::string(answer) == "yes";
+    }
+    pclose(output);
+    return corked;
+}
+
 PulseServer::~PulseServer()
 {
     unsetenv("PULSE_SERVER");
@@ -104,4 +132,4 @@ PulseServer::~PulseServer()
     fs::remove_all(directory_, ignored);
 }
 
-}  // namespace tangleroo::bench
+}  // namespace tangleroo::testing
