@@ -144,6 +144,12 @@
 
   document.addEventListener('pointerlockchange', () => {
     locked = document.pointerLockElement === canvas;
+    // A lock asked for by a click comes after the click's own effect, which may have been that
+    // the program no longer wants it (the key a game's end waits for, back to the menu).
+    if (locked && !lockWanted) {
+      document.exitPointerLock();
+      return;
+    }
     stage.classList.toggle('pointer-hidden', !lockWanted || locked);
     push({ kind: kLockChanged, value: locked ? 1 : 0 });
   });

@@ -699,7 +699,17 @@ async function main() {
       await page.waitForFunction(() => /tap the picture/.test(document.getElementById('message').textContent), null, kPoll);
       const picture = await browser.picturePoint(page, 160, 100);
       await page.mouse.click(picture.x, picture.y);
-      // A game that scored nothing goes back to the menu, which lets the pointer go.
+      // A game that scored nothing goes back to the menu, which lets the pointer go. The button
+      // that clicked Play may still be down at the game's first frame, and its shot may score:
+      // then the game goes on to its new row of the list, on the text screen, to enter first.
+      await page.waitForFunction(() => document.pointerLockElement === null || document.getElementById('screen').width !== 320,
+        null, kPoll);
+      if (await page.evaluate(() => document.pointerLockElement !== null)) {
+        await page.keyboard.type('TAP');
+        await page.keyboard.press('Enter');
+        await page.keyboard.press('Enter');
+        await page.keyboard.press('Escape');
+      }
       await pointerLocked(page, false);
       await page.waitForFunction(() => document.getElementById('message').hidden, null, kPoll);
     });
