@@ -100,9 +100,15 @@
     let size = 0;
     const tooLarge = cannot('it is larger than a recording can be');
     if (Number(response.headers.get('Content-Length')) > kLargestBytes) throw tooLarge;
-    const reader = response.body.getReader();
-    for (;;) {
-      const { done, value } = await reader.read();
+    const reader = response.body ? response.body.getReader() : null;
+    while (reader) {
+      let read;
+      try {
+        read = await reader.read();
+      } catch (error) {
+        throw cannot(page.describe(error));
+      }
+      const { done, value } = read;
       if (done) break;
       size += value.length;
       if (size > kLargestBytes) {
@@ -117,7 +123,7 @@
       bytes.set(chunk, at);
       at += chunk.length;
     }
-    // Named for its address's path, as the program names it in what it says of it.
+    // The program names the file in what it says of it: the address's path tells which it is.
     return { name: fileName(url.pathname.replace(/^\/+/, '').replace(/\//g, '-')), bytes };
   }
 
