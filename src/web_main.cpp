@@ -1,4 +1,5 @@
 // The page's launcher: the game run on the web host, the text screen it leaves on the page.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ int main(int argc, char** argv)
         .titlePicture = tangleroo::kTitlePictureFile,
         .highScoreFile = tangleroo::kHighScoreFileName,
         .highScoreTemp = tangleroo::kHighScoreTempName,
+        .watchGameEnds =
+            [](std::function<void(const host::GameEnd&)> watcher) {
+                if (!watcher) return tangleroo::watchGameEnds({});
+                tangleroo::watchGameEnds([watcher = std::move(watcher)](const tangleroo::GameEnd& end) {
+                    watcher({end.score, end.level, end.defaultRules});
+                });
+            },
     };
     return host::web::launch({argv + 1, argv + argc}, program);
 }

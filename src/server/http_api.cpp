@@ -102,6 +102,8 @@ struct HttpApi::State {
 
     void allowOrigin(const httplib::Request& request, httplib::Response& response) const
     {
+        // The routes' own handlers and the handler after them both come here: the header once.
+        if (response.has_header("Access-Control-Allow-Origin")) return;
         const std::string origin = request.get_header_value("Origin");
         if (origin.empty() ||
             std::find(options.origins.begin(), options.origins.end(), origin) == options.origins.end())
@@ -162,7 +164,7 @@ void HttpApi::State::submit(const httplib::Request& request, httplib::Response& 
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     const auto entered = store.enter(hash, recording, entries, now.count());
-    if (!entered) return sendError(response, 409, "this recording, or a game in it, was entered before");
+    if (!entered) return sendError(response, 409, "this recording, or every game in it, was entered before");
     Json list = Json::array();
     for (const Entry& entry : *entered) {
         list.push_back({{"id", entry.id},

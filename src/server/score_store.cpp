@@ -137,6 +137,9 @@ std::optional<std::vector<Entry>> ScoreStore::enter(const std::string& hash, con
                                      {hash, SqlBytes{recording}, nowSeconds});
         const int64_t runId = number(run.at(0).at(0));
         for (const NewEntry& entry : entries) {
+            // A run holds every game since the program started: the games entered with an
+            // earlier run of the same session stay as they were.
+            if (!sql_->query("SELECT 1 FROM entries WHERE game_hash = $1", {entry.gameHash}).empty()) continue;
             const auto row = sql_->query(
                 "INSERT INTO entries (recording_id, name, score, level, entered_at, game_hash) "
                 "VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
@@ -144,6 +147,7 @@ std::optional<std::vector<Entry>> ScoreStore::enter(const std::string& hash, con
                  entry.gameHash});
             entered.push_back({number(row.at(0).at(0)), entry.name, entry.score, entry.level, nowSeconds, 0});
         }
+        if (entered.empty()) return std::nullopt;
         transaction.commit();
     } catch (const SqlError& error) {
         if (error.uniqueViolation()) return std::nullopt;

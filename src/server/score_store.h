@@ -43,9 +43,9 @@ public:
     explicit ScoreStore(std::unique_ptr<SqlConnection> connection);
 
     bool hasRecording(const std::string& hash);
-    // Enters a run's recording and its entries at `nowSeconds`: the entries with their ids and
-    // ranks, or none when the recording or one of its games was entered before (by this
-    // server or another).
+    // Enters a run's recording and those of its entries whose games were not entered before, at
+    // `nowSeconds`: the new entries with their ids and ranks, or none when the recording or
+    // every game in it was entered before (by this server or another).
     std::optional<std::vector<Entry>> enter(const std::string& hash, const std::string& recording,
                                             const std::vector<NewEntry>& entries, int64_t nowSeconds);
     int64_t total();

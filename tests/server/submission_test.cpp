@@ -145,6 +145,23 @@ TEST_F(ScoresServerTest, AnHonestRunEntersWithTheScoreTheGameShowedAndReadsBack)
     EXPECT_EQ(getJson(http, "/api/runs/999").status, 404);
 }
 
+TEST_F(ScoresServerTest, ALaterRunOfTheSameSessionEntersOnlyItsNewGame)
+{
+    // A client sends the run so far at each game's end, so the run after a second game holds
+    // the first one too, played alike.
+    auto http = client();
+    ASSERT_EQ(postRun(http, honest_.recording, "ONE").status, 201);
+    const std::string backToTheMenu = "type ONE\nkey enter\nwait 200\nkey enter\nwait 500\nkey esc\nwait 500\n";
+    const HonestRun session = recordRun(shortGameScript() + backToTheMenu + shortGameScript());
+    ASSERT_EQ(session.scores.size(), 2u);
+    EXPECT_EQ(session.scores[0], honest_.scores[0]);
+    const Answer later = postRun(http, session.recording, "ONE");
+    ASSERT_EQ(later.status, 201) << later.body;
+    ASSERT_EQ(later.body["entries"].size(), 1u);
+    EXPECT_EQ(later.body["entries"][0]["score"], session.scores[1]);
+    EXPECT_EQ(getJson(http, "/api/table").body["total"], 2);
+}
+
 TEST_F(ScoresServerTest, EveryForgeryIsRefusedAndLeavesTheDatabaseAsItWas)
 {
     start({"--per-minute", "1000"});
@@ -189,7 +206,7 @@ TEST_F(ScoresServerTest, EveryForgeryIsRefusedAndLeavesTheDatabaseAsItWas)
         // The calendar seeds the game at each life by its seconds in 16 bits: 65536 s later the
         // same inputs play the same game, in a recording of other bytes.
         {"the same game recorded again with another calendar",
-         recordRun(shortGameScript(), 946728000 + 65536).recording, "ABC", 409, "a game in it, was entered before"},
+         recordRun(shortGameScript(), 946728000 + 65536).recording, "ABC", 409, "every game in it, was entered before"},
         {"a score byte of the list changed", forged(withList.recording, changeScoreOfList), "ABC", 422,
          "does not verify"},
         {"an input changed", forged([](recording::Recording& r) {
@@ -297,6 +314,13 @@ TEST_F(ScoresServerTest, OnlyTheGivenOriginsMayCallTheApiFromAPageWhichTheTableL
     ASSERT_TRUE(preflight);
     EXPECT_EQ(preflight->status, 204);
     EXPECT_THAT(preflight->get_header_value("Access-Control-Allow-Methods"), HasSubstr("POST"));
+    // A browser refuses an answer that allows its origin twice.
+    EXPECT_EQ(preflight->get_header_value_count("Access-Control-Allow-Origin"), 1u);
+    for (const char* path : {"/api/nothing", "/api/runs/999", "/api/table"}) {
+        const auto answer = http.Get(path, {{"Origin", "http://127.0.0.1:8000"}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->get_header_value_count("Access-Control-Allow-Origin"), 1u) << path;
+    }
 }
 
 }  // namespace

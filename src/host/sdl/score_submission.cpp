@@ -54,12 +54,6 @@ std::string readRun(const fs::path& file)
 
 }  // namespace
 
-struct ScoreSubmission::Sent {
-    // Whether the run is done with (entered, or refused for good) rather than to try again.
-    bool done = false;
-    std::string text;
-};
-
 ScoreSubmission::ScoreSubmission(std::string server, std::string name, fs::path queue, Answer answer)
     : server_(std::move(server)), name_(std::move(name)), queue_(std::move(queue)), answer_(std::move(answer))
 {
@@ -147,7 +141,7 @@ void ScoreSubmission::send()
             queued_ = false;
         }
         for (const fs::path& run : queuedRuns(queue_)) {
-            const Sent sent = post(run);
+            const ScoreAnswer sent = post(run);
             if (stopping_) return;
             tell(sent.text);
             if (!sent.done) break;
@@ -157,11 +151,11 @@ void ScoreSubmission::send()
     }
 }
 
-ScoreSubmission::Sent ScoreSubmission::post(const fs::path& file)
+ScoreAnswer ScoreSubmission::post(const fs::path& file)
 {
     const std::string run = readRun(file);
     CURL* curl = curl_easy_init();
-    if (curl == nullptr) return {false, "the online table cannot be reached now (no HTTP client)"};
+    if (curl == nullptr) return unreachableAnswer(server_, "no HTTP client");
     char* name = curl_easy_escape(curl, name_.c_str(), static_cast<int>(name_.size()));
     const std::string url = server_ + "/api/runs?name=" + (name != nullptr ? name : "");
     curl_free(name);
@@ -186,27 +180,19 @@ ScoreSubmission::Sent ScoreSubmission::post(const fs::path& file)
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 
-    if (done != CURLE_OK) {
-        return {false, "the online table at " + server_ + " cannot be reached (" + curl_easy_strerror(done) +
-                           "); the run waits for the next start"};
-    }
+    if (done != CURLE_OK) return unreachableAnswer(server_, curl_easy_strerror(done));
     const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
-    if (status == 201 && answer.is_object() && answer.contains("entries") && answer["entries"].is_array()) {
-        std::string text = "the online table took";
+    std::vector<EnteredScore> entered;
+    if (answer.is_object() && answer.contains("entries") && answer["entries"].is_array()) {
         for (const auto& entry : answer["entries"]) {
-            if (!entry.is_object()) continue;
-            text += " a score of " + std::to_string(entry.value("score", int64_t{0})) + " at rank " +
-                    std::to_string(entry.value("rank", int64_t{0}));
+            if (entry.is_object())
+                entered.push_back({entry.value("score", int64_t{0}), entry.value("rank", int64_t{0})});
         }
-        return {true, text};
     }
     const std::string why = answer.is_object() && answer.contains("error") && answer["error"].is_string()
                                 ? answer["error"].get<std::string>()
-                                : "status " + std::to_string(status);
-    // Too many at once, busy or failing: the run is fine, the moment is not.
-    if (status == 429 || status >= 500)
-        return {false, "the online table is busy (" + why + "); the run waits for the next start"};
-    return {true, "the online table refused the run: " + why};
+                                : std::string();
+    return serverAnswer(static_cast<int>(status), entered, why);
 }
 
 }  // namespace host::sdl

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/common/game_end.h"
+#include "host/common/score_answer.h"
 #include "pc/recorder.h"
 
 namespace pc {
@@ -46,9 +47,8 @@ public:
     void atDeadline(const pc::Machine& machine);
 
 private:
-    struct Sent;
     void send();
-    Sent post(const std::filesystem::path& file);
+    ScoreAnswer post(const std::filesystem::path& file);
     void tell(std::string text);
 
     std::string server_;

@@ -175,6 +175,12 @@
 
   document.addEventListener('pointerlockchange', () => {
     locked = document.pointerLockElement === canvas;
+    // A lock asked for by a click comes after the click's own effect, which may have been that
+    // the program no longer wants it (the key a game's end waits for, back to the menu).
+    if (locked && !lockWanted) {
+      document.exitPointerLock();
+      return;
+    }
     stage.classList.toggle('pointer-hidden', !lockWanted || locked);
     push({ kind: kLockChanged, value: locked ? 1 : 0 });
     // The browser grants a lock some time after it was asked for: a click that both asks for
@@ -599,17 +605,20 @@
     };
   }
   // The page's state for the run under way, as Module: the tests and benchmarks read it there.
-  // The page's other scripts add their part to each run's Module through eachRun.
+  // The page's other scripts add their part to each run's Module through eachRun; a part that
+  // must first fetch something gives a promise, and the run starts once each is kept (or ends
+  // at once with the reason one was broken).
   const eachRun = [];
   function start() {
     const module = makeModule();
-    for (const add of eachRun) add(module);
+    const ready = eachRun.map((add) => add(module));
     window.Module = module;
-    window.Tangleroo(module);
+    Promise.all(ready).then(() => window.Tangleroo(module), (error) => programEnded(2, 'tangleroo: ' + error.message + '\n'));
   }
   // The program's script comes after this one.
   document.addEventListener('DOMContentLoaded', start);
   fit();
-  // For the page's other scripts (page_touch.js, page_pad.js, page_record.js).
-  window.tanglerooPage = { push, pointAt, physicalKey, startSound, showNotice, eachRun: (add) => eachRun.push(add) };
+  // For the page's other scripts (page_touch.js, page_pad.js, page_record.js, page_scores.js).
+  window.tanglerooPage = { push, say, pointAt, physicalKey, startSound, showNotice, storage, describe, fit,
+    eachRun: (add) => eachRun.push(add) };
 })();

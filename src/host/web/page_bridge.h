@@ -29,6 +29,10 @@ struct PageEvent {
         RecordButton = 15,
         Message = 16,  // value: a host::MessageSubject, by its place in the enum; the text from web_event_text
         Hidden = 17,   // value: 1 the page was hidden, 0 shown again
+        // The online table answered the run the page sent it (web_submit_run): value, the HTTP
+        // status (0: no answer came); the text, from web_event_text, the scores and ranks it
+        // entered ("S R S R") after a 201, the reason it gave (or the browser's) otherwise
+        ScoreAnswer = 18,
     };
     static constexpr int32_t kCtrl = 1;
     static constexpr int32_t kAlt = 2;
@@ -84,6 +88,14 @@ void web_apply_options(int fullscreen, int scale, int mute);
 // not be written, with `error`) for the page to hand to the player.
 void web_recording_started();
 void web_recording_ended(const char* path, const char* error);
+// The online table at `server` is the page's: the page shows it and, with `submit`, sends it
+// the runs its storage keeps under the name `name`. Never called without a server.
+void web_scores_online(const char* server, const char* name, int submit);
+// A run for the online table, `size` bytes of a finished recording: the page keeps it in the
+// browser's storage and sends it when it may; the answer comes as a ScoreAnswer event.
+void web_submit_run(const uint8_t* bytes, int size);
+// What becomes of the run that was answered last: done with (1), or kept for the next start (0).
+void web_score_answered(int done);
 // The program ended with `status`, leaving `text` on its text screen.
 void web_program_ended(int status, const char* text);
 // The program is about to update the files that other tabs share: the page takes them for

@@ -62,6 +62,18 @@ mergeInto(LibraryManager.library, {
     Module['page'].recordingEnded(path ? UTF8ToString(path) : null, UTF8ToString(error));
   },
 
+  web_scores_online: function(server, name, submit) {
+    Module['page'].scoresOnline(UTF8ToString(server), UTF8ToString(name), submit !== 0);
+  },
+
+  web_submit_run: function(bytes, size) {
+    Module['page'].submitRun(HEAPU8.slice(bytes, bytes + size));
+  },
+
+  web_score_answered: function(done) {
+    Module['page'].scoreAnswered(done !== 0);
+  },
+
   web_program_ended: function(status, text) {
     Module['page'].programEnded(status, UTF8ToString(text));
   },

@@ -107,8 +107,17 @@ int launch(const std::vector<std::string>& args, const ProgramDescription& progr
     // The journal is kept in memory from the start, for the record key.
     journal.record({}, true, readPageFile);
     WebHost host(options);
+    // Without a server nothing of the online table runs: no request at all. A replay submits
+    // nothing.
+    const bool submitting = !host.scoresServer().empty() && options.replayPath.empty() && program.watchGameEnds;
+    if (!host.scoresServer().empty()) {
+        web_scores_online(host.scoresServer().c_str(), options.scoresName.c_str(), submitting ? 1 : 0);
+    }
+    if (submitting) program.watchGameEnds([&host](const GameEnd& game) { host.gameEnded(game); });
     PageRun run(host, program);
-    return runOnHost(run, program, {}, &journal);
+    const int status = runOnHost(run, program, {}, &journal);
+    if (submitting) program.watchGameEnds({});
+    return status;
 }
 
 }  // namespace host::web

@@ -2,7 +2,9 @@
 // its journal from the start) and the page hands each recording to the player as a download;
 // Open, or a file dropped on the page, watches one. A recording opened is kept in the tab's
 // session storage and the page starts again to watch it, since a recording plays from the
-// start of a run (index.html?replay=NAME).
+// start of a run (index.html?replay=NAME). A recording elsewhere on the web (the online
+// table's, index.html?replay=URL) is fetched first; what comes is no more trusted than a file,
+// and the program checks it as it checks one.
 'use strict';
 
 (function () {
@@ -75,10 +77,74 @@
     watch(event.dataTransfer && event.dataTransfer.files[0]);
   });
 
+  // The recording's bytes from `address`, which must be http:// or https://.
+  async function fetchRecording(address) {
+    let url;
+    try {
+      url = new URL(address);
+    } catch (error) {
+      url = null;
+    }
+    if (!url || (url.protocol !== 'http:' && url.protocol !== 'https:')) {
+      throw new Error(`a recording to watch is fetched only from an http:// or https:// address, not '${address}'`);
+    }
+    const cannot = (why) => new Error(`cannot fetch the recording ${url.href}: ${why}`);
+    let response;
+    try {
+      response = await fetch(url.href, { credentials: 'omit', cache: 'no-store' });
+    } catch (error) {
+      throw cannot(page.describe(error));
+    }
+    if (!response.ok) throw cannot(`the server answered ${response.status}`);
+    const chunks = [];
+    let size = 0;
+    const tooLarge = cannot('it is larger than a recording can be');
+    if (Number(response.headers.get('Content-Length')) > kLargestBytes) throw tooLarge;
+    const reader = response.body ? response.body.getReader() : null;
+    while (reader) {
+      let read;
+      try {
+        read = await reader.read();
+      } catch (error) {
+        throw cannot(page.describe(error));
+      }
+      const { done, value } = read;
+      if (done) break;
+      size += value.length;
+      if (size > kLargestBytes) {
+        reader.cancel();
+        throw tooLarge;
+      }
+      chunks.push(value);
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    // The program names the file in what it says of it: the address's path tells which it is.
+    return { name: fileName(url.pathname.replace(/^\/+/, '').replace(/\//g, '-')), bytes };
+  }
+
+  // A scheme names an address rather than a recording opened on the page.
+  const kAddress = /^[a-z][a-z0-9+.-]*:/i;
+
+  function placeReplay(Module, at, name, bytes) {
+    Module.arguments[at + 1] = kReplays + '/' + name;
+    Module.preRun.push(() => {
+      Module.FS.mkdir(kReplays);
+      Module.FS.writeFile(kReplays + '/' + name, bytes);
+    });
+  }
+
   // The replay's file goes where the program looks for it, apart from the program's own files.
   page.eachRun((Module) => {
     const args = Module.arguments;
     const at = args.indexOf('--replay');
+    if (at >= 0 && at + 1 < args.length && kAddress.test(args[at + 1])) {
+      return fetchRecording(args[at + 1]).then(({ name, bytes }) => placeReplay(Module, at, name, bytes));
+    }
     if (at >= 0 && at + 1 < args.length) {
       const name = fileName(args[at + 1]);
       args[at + 1] = kReplays + '/' + name;
@@ -92,10 +158,7 @@
         const text = atob(stored.data);
         const bytes = new Uint8Array(text.length);
         for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-        Module.preRun.push(() => {
-          Module.FS.mkdir(kReplays);
-          Module.FS.writeFile(kReplays + '/' + name, bytes);
-        });
+        placeReplay(Module, at, name, bytes);
       }
     }
   });

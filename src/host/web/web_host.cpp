@@ -18,7 +18,8 @@ WebHost::WebHost(const Options& options)
       pointer_(options.sensitivity, mouseButtons_, PointerStart::CursorShown),
       touch_(options.touch, pointer_, mouseButtons_),
       pads_(options.pad),
-      epochSeconds_(host::localEpochSeconds())
+      epochSeconds_(host::localEpochSeconds()),
+      scores_(options.scoresServer)
 {
     schedule_.setRefreshHz(kPresentHz);
     web_apply_options(options.fullscreen ? 1 : 0, options.scale, options.mute ? 1 : 0);
@@ -124,6 +125,7 @@ void WebHost::pauseWhileAway(pc::Machine& machine, uint64_t nowUs)
             // presses nothing (the model never saw it land).
             case PageEvent::TouchStart: pause_.back(); break;
             case PageEvent::Message:
+            case PageEvent::ScoreAnswer:
             case PageEvent::TouchLost: handle(event, machine, nowUs); break;
             default: break;
             }
@@ -204,6 +206,14 @@ bool WebHost::handle(const PageEvent& event, pc::Machine& machine, uint64_t nowU
         }
         return false;
     }
+    case PageEvent::ScoreAnswer: {
+        char text[512];
+        web_event_text(text, sizeof text);
+        const ScoreAnswer answer = scores_.answered(event.value, text);
+        messages_.post(MessageSubject::Scores, answer.text, nowMs());
+        web_score_answered(answer.done ? 1 : 0);
+        return false;
+    }
     case PageEvent::FocusLost: keys_.releaseAll(); return false;
     case PageEvent::TouchStart: return touch_.landed(machine, event.value, event.dx, event.dy, at);
     case PageEvent::TouchMove: touch_.moved(machine, event.value, event.dx, event.dy, at); return false;
@@ -258,6 +268,7 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
     } else {
         keys_.deliverRepeats(machine, nowUs);
         pads_.advanceTo(machine, nowUs);
+        scores_.atDeadline(machine, recorder_, gameState_);
     }
     if (schedule_.presentAllowed()) present(machine);
     if (replay_ != nullptr) return replay_->deadline(nowUs, nowUs + schedule_.refreshUs());

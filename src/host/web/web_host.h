@@ -26,6 +26,7 @@
 #include "host/web/page_gamepads.h"
 #include "host/web/page_keyboard.h"
 #include "host/web/page_options.h"
+#include "host/web/page_scores.h"
 #include "host/web/rgba_frame.h"
 #include "pc/host_port.h"
 #include "pc/journal_player.h"
@@ -53,6 +54,9 @@ public:
 
     // The run's recorder; `gameState` gives the state that a recording's end holds a hash of.
     void keepJournal(pc::Recorder& recorder, std::function<std::string()> gameState);
+    // The online table's address (empty: none), and a game's end, which it may take.
+    const std::string& scoresServer() const { return scores_.server(); }
+    void gameEnded(const GameEnd& game) { scores_.gameEnded(game); }
     // Plays `player`'s recording in place of the page's input.
     void replay(pc::JournalPlayer& player);
     // The run's journal is finished: a recording still being made has its end, and goes to
@@ -104,6 +108,7 @@ private:
     std::string recordingName_;  // the record key's file while it is written
     pc::JournalPlayer* replay_ = nullptr;
     MessageLine messages_;
+    PageScores scores_;
     AwayPause pause_{true};
     std::string shownMiddle_;  // the lines the page shows
     std::string shownBottom_;

@@ -1,13 +1,17 @@
 // The page in a real, headless Chromium: the web host's own work (the picture, the pointer,
-// real time, the speaker, the browser's storage, the end of the program). What the game does
-// is proven by the headless host; these tests only show that the page carries it.
+// real time, the speaker, the browser's storage, the end of the program, the online table).
+// What the game does is proven by the headless host; these tests only show that the page
+// carries it. The online table's tests run a real tangleroo-scores on 127.0.0.1.
 //
 //   node page_suite.js --site build/web --modules build/web-tests/node_modules
+//       [--scores build/test/tangleroo-scores --program build/test/tangleroo --picture build/test/tangl102.pic]
 //
 // Exits 77 (skipped) when no site was configured, 1 when a test fails.
 'use strict';
 
+const { spawn } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const browser = require('./browser');
@@ -23,6 +27,10 @@ if (!site || !modules) {
   console.log('SKIPPED: the web build was not configured (TANGLEROO_WEB_SITE and TANGLEROO_WEB_TEST_MODULES; make test does)');
   process.exit(77);
 }
+
+const scoresProgram = option('--scores');
+const checkingProgram = option('--program');
+const titlePicture = option('--picture');
 
 const kPlay = [120, 188];
 const kHighScores = [200, 188];
@@ -201,6 +209,242 @@ async function scoreAndEnter(page, initials) {
   await pointerLocked(page, false);
 }
 
+// tangleroo-scores over SQLite in `directory`, on 127.0.0.1 at `port` (0: one the system picks),
+// taking the page at `origin`; resolves once it listens.
+function startScores(directory, origin, port = 0) {
+  const child = spawn(scoresProgram, ['--listen', `127.0.0.1:${port}`, '--database', `sqlite:${path.join(directory, 'scores.db')}`,
+    '--program', checkingProgram, '--picture', titlePicture, '--checks', '2', '--origin', origin],
+  { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let output = '';
+    const take = (chunk) => {
+      output += chunk;
+      const listening = output.match(/listening on 127\.0\.0\.1:(\d+)/);
+      if (!listening) return;
+      child.stdout.removeAllListeners('data');
+      const stopped = new Promise((done) => child.once('exit', done));
+      resolve({
+        port: Number(listening[1]),
+        url: `http://127.0.0.1:${listening[1]}`,
+        stop: () => {
+          child.kill('SIGTERM');
+          return stopped;
+        },
+      });
+    };
+    child.stdout.on('data', take);
+    child.stderr.on('data', (chunk) => { output += chunk; });
+    child.once('exit', (code) => reject(new Error(`tangleroo-scores ended with ${code}: ${output}`)));
+  });
+}
+
+async function getJson(url) {
+  const response = await fetch(url);
+  return { status: response.status, body: await response.json() };
+}
+
+// Each text the message line shows, kept in window.messagesSeen from the page's start.
+function watchMessages() {
+  window.messagesSeen = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const line = document.getElementById('message');
+    new MutationObserver(() => {
+      if (line.textContent) window.messagesSeen.push(line.textContent);
+    }).observe(line, { childList: true, characterData: true, subtree: true });
+  });
+}
+
+// The first text the message line showed that matches `pattern` (its source), as its groups.
+async function messageSeen(page, pattern) {
+  const handle = await page.waitForFunction((source) => {
+    for (const text of window.messagesSeen) {
+      const found = text.match(new RegExp(source));
+      if (found) return found.slice();
+    }
+    return null;
+  }, pattern.source, kPoll);
+  return handle.jsonValue();
+}
+
+// The score of the row named `name` in the high-score list the page stored.
+function storedScore(page, name) {
+  return page.evaluate((wanted) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('tangleroo', 1);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction('files').objectStore('files').get('tangl.dat');
+      get.onsuccess = () => {
+        open.result.close();
+        const view = new DataView(get.result.buffer, get.result.byteOffset);
+        for (let row = 0; row < 20; row++) {
+          if (String.fromCharCode(...get.result.subarray(4 * row, 4 * row + 3)) === wanted) resolve(view.getUint32(80 + 4 * row, true));
+        }
+        resolve(null);
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }), name);
+}
+
+// The keys of the runs that wait in the page's storage for the online table.
+function queuedRuns(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('tangleroo', 1);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const keys = open.result.transaction('files').objectStore('files').getAllKeys(IDBKeyRange.bound('submissions/', 'submissions/\uffff'));
+      keys.onsuccess = () => {
+        open.result.close();
+        resolve(keys.result);
+      };
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
+// The online table's rows beside the picture.
+function tableRows(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#online-rows a')].map((row) => ({
+    rank: row.querySelector('.rank').textContent,
+    name: row.querySelector('.name').textContent,
+    score: row.querySelector('.score').textContent,
+  })));
+}
+
+// The online table: games played on a page of a fresh address (so a fresh storage), sent to a
+// real tangleroo-scores that checks them with the program.
+async function onlineTable(session, test) {
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'tangleroo-page-scores-'));
+  const served = await browser.serve(site);
+  const origin = served.url.replace(/\/$/, '');
+  let scores = null;
+  let tab = null;
+  const entered = {};
+  try {
+    scores = await startScores(directory, origin);
+    const address = `${served.url}?scores-server=${encodeURIComponent(scores.url)}&scores-name=WEB`;
+    tab = await session.context.newPage();
+    await tab.addInitScript(watchMessages);
+    await tab.goto(address);
+    await browser.waitForTitle(tab);
+
+    await test('a game played on the page is entered online with the score it showed, and the table beside the picture shows it', async () => {
+      await browser.clickPicture(tab, ...kPlay);
+      await pointerLocked(tab, true);
+      await tab.mouse.down();
+      await scoreAndEnter(tab, 'ONE');
+      const [, score, rank] = await messageSeen(tab, /^the online table took a score of (\d+) at rank (\d+)$/);
+      const shown = await storedScore(tab, 'ONE');
+      check(Number(score) === shown && shown > 0, `the table took ${score}, the game showed ${shown}`);
+      check(rank === '1', `rank ${rank}`);
+      entered.one = score;
+      await until(tab, tableRows, (rows) => rows.some((row) => row.name === 'WEB' && row.score === score), 'the row in the table');
+      const table = await getJson(`${scores.url}/api/table?offset=0&limit=20`);
+      check(table.body.total === 1 && table.body.entries[0].score === shown, `the server's table: ${JSON.stringify(table.body)}`);
+      check((await queuedRuns(tab)).length === 0, 'the run is still kept');
+    });
+
+    await test('the online table never covers the picture, and upright it goes below it', async () => {
+      const first = tab.viewportSize();
+      for (const size of [first, { width: 1280, height: 720 }, { width: 1018, height: 700 }, { width: 390, height: 844 },
+        { width: 700, height: 1000 }]) {
+        await tab.setViewportSize(size);
+        await frame(tab);
+        const where = `at ${size.width}x${size.height}`;
+        const fitted = await evenPixels(tab);
+        check(fitted.even && fitted.inside, `${where} the picture is ${JSON.stringify(fitted)}`);
+        const boxes = await tab.evaluate(() => [document.getElementById('screen'), document.getElementById('online')]
+          .map((element) => element.getBoundingClientRect().toJSON()));
+        const [picture, table] = boxes;
+        const apart = table.left >= picture.right - 0.5 || table.top >= picture.bottom - 0.5;
+        check(apart, `${where} the table ${JSON.stringify(table)} covers the picture ${JSON.stringify(picture)}`);
+        check(table.right <= size.width + 0.5 && table.bottom <= size.height + 0.5 && table.height > 40, `${where} the table is out of view`);
+        if (size.height > size.width) check(table.top >= picture.bottom - 0.5, `${where} the table is not below the picture`);
+      }
+      await tab.setViewportSize(first);
+      await frame(tab);
+    });
+
+    await test('a run that finds the server down waits in the page\'s storage and is entered at the next start', async () => {
+      await scores.stop();
+      await browser.clickPicture(tab, ...kPlay);
+      await pointerLocked(tab, true);
+      await tab.mouse.down();
+      await scoreAndEnter(tab, 'TWO');
+      await messageSeen(tab, /^the online table at http:\/\/127\.0\.0\.1:\d+ cannot be reached \(.+\); the run waits for the next start$/);
+      check((await queuedRuns(tab)).length === 1, 'the run is not kept');
+      scores = await startScores(directory, origin, scores.port);
+      await tab.reload();
+      await browser.waitForTitle(tab);
+      const [, score, rank] = await messageSeen(tab, /^the online table took a score of (\d+) at rank (\d+)$/);
+      check(Number(score) === (await storedScore(tab, 'TWO')), `the table took ${score}`);
+      check(Number(rank) === (Number(score) > Number(entered.one) ? 1 : 2), `rank ${rank} for ${score} beside ${entered.one}`);
+      await until(tab, queuedRuns, (keys) => keys.length === 0, 'the run to leave the storage');
+      await until(tab, tableRows, (rows) => rows.length === 2, 'both rows in the table');
+    });
+
+    await test('a run the server refuses is told with its reason and kept no longer', async () => {
+      await tab.evaluate(() => new Promise((resolve, reject) => {
+        const open = indexedDB.open('tangleroo', 1);
+        open.onsuccess = () => {
+          const transaction = open.result.transaction('files', 'readwrite');
+          transaction.objectStore('files').put(new TextEncoder().encode('no recording at all'), 'submissions/000000000000001-forged');
+          transaction.oncomplete = () => {
+            open.result.close();
+            resolve();
+          };
+          transaction.onabort = () => reject(transaction.error);
+        };
+        open.onerror = () => reject(open.error);
+      }));
+      await tab.reload();
+      await browser.waitForTitle(tab);
+      await messageSeen(tab, /^the online table refused the run: not a recording: .+/);
+      await until(tab, queuedRuns, (keys) => keys.length === 0, 'the refused run to leave the storage');
+      check((await getJson(`${scores.url}/api/table`)).body.total === 2, 'the table changed');
+    });
+
+    await test('a click on a row of the table watches its recording', async () => {
+      const row = tab.locator('#online-rows a').filter({ hasText: entered.one }).first();
+      const href = await row.getAttribute('href');
+      const id = new URLSearchParams(href).get('replay').match(/\/api\/runs\/(\d+)\/recording$/)[1];
+      await row.click();
+      await tab.waitForURL(/replay=/);
+      await browser.waitForTitle(tab);
+      // The recorded game comes: its shooter appears with no input from the page.
+      await until(tab, shooterAt, (at) => at !== null, 'the recorded game');
+      const watched = await tab.evaluate(() => {
+        const at = Module.arguments.indexOf('--replay');
+        return Array.from(Module.FS.readFile(Module.arguments[at + 1]));
+      });
+      const recording = Buffer.from(await (await fetch(`${scores.url}/api/runs/${id}/recording`)).arrayBuffer());
+      check(Buffer.from(watched).equals(recording), 'the page watches other bytes than the recording');
+      await tab.keyboard.press('Escape');
+      await ended(tab);
+    });
+
+    await test('a recording to watch comes only from http(s), and a bad one is refused with the reason', async () => {
+      for (const [address, reason] of [
+        [`${served.url}index.html`, /the recording '\/replays\/index\.html' is refused: /],
+        [`${scores.url}/api/runs/999/recording`, /cannot fetch the recording http:\/\/127\.0\.0\.1:\d+\/api\/runs\/999\/recording: the server answered 404/],
+        ['file:///etc/passwd', /fetched only from an http:\/\/ or https:\/\/ address, not 'file:\/\/\/etc\/passwd'/],
+        ['javascript:alert(1)', /fetched only from an http:\/\/ or https:\/\/ address/],
+      ]) {
+        await tab.goto(`${served.url}?replay=${encodeURIComponent(address)}`);
+        await ended(tab);
+        const text = await tab.locator('#text').textContent();
+        check(reason.test(text), `for ${address} the page said: ${text}`);
+        check((await tab.evaluate(() => document.body.dataset.status)) === '2', `for ${address} the status is not 2`);
+      }
+    });
+  } finally {
+    if (tab) await tab.close();
+    if (scores) await scores.stop();
+    served.close();
+    fs.rmSync(directory, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const { chromium } = require(path.join(path.resolve(modules), 'playwright-core'));
   const executable = browser.findChromium();
@@ -234,6 +478,9 @@ async function main() {
     });
 
     page = await session.context.newPage();
+    // Without the scores-server parameter the page asks for nothing but its own files.
+    const requests = [];
+    page.on('request', (request) => requests.push({ method: request.method(), url: request.url() }));
     await page.addInitScript(listenToSpeakers);
     await page.goto(served.url);
     await browser.waitForTitle(page);
@@ -458,7 +705,17 @@ async function main() {
       await page.waitForFunction(() => /tap the picture/.test(document.getElementById('message').textContent), null, kPoll);
       const picture = await browser.picturePoint(page, 160, 100);
       await page.mouse.click(picture.x, picture.y);
-      // A game that scored nothing goes back to the menu, which lets the pointer go.
+      // A game that scored nothing goes back to the menu, which lets the pointer go. The button
+      // that clicked Play may still be down at the game's first frame, and its shot may score:
+      // then the game goes on to its new row of the list, on the text screen, to enter first.
+      await page.waitForFunction(() => document.pointerLockElement === null || document.getElementById('screen').width !== 320,
+        null, kPoll);
+      if (await page.evaluate(() => document.pointerLockElement !== null)) {
+        await page.keyboard.type('TAP');
+        await page.keyboard.press('Enter');
+        await page.keyboard.press('Enter');
+        await page.keyboard.press('Escape');
+      }
       await pointerLocked(page, false);
       await page.waitForFunction(() => document.getElementById('message').hidden, null, kPoll);
     });
@@ -540,6 +797,14 @@ async function main() {
       check((await page.locator('#text').textContent()).includes('T a n g l e r o o'), 'the second run left no credits');
     });
 
+    await test('without scores-server the page asks for nothing but its own files, though its games ended with scores', async () => {
+      const own = new Set(fs.readdirSync(site));
+      const others = requests.filter(({ method, url }) => method !== 'GET' || !url.startsWith(served.url) ||
+        !own.has(new URL(url).pathname.slice(1) || 'index.html'));
+      check(others.length === 0, `the page asked for ${JSON.stringify(others.slice(0, 3))}`);
+      check(await page.locator('#online').isHidden(), 'the online table is shown');
+    });
+
     await test('without the picture the program gives its start-up error', async () => {
       const bare = await browser.serve(site, ['tangl102.js']);
       const alone = await session.context.newPage();
@@ -554,6 +819,8 @@ async function main() {
       await alone.close();
       bare.close();
     });
+
+    if (scoresProgram) await onlineTable(session, test);
   } finally {
     served.close();
     await session.close();
