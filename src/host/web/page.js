@@ -175,18 +175,16 @@
 
   document.addEventListener('pointerlockchange', () => {
     locked = document.pointerLockElement === canvas;
-    // A lock asked for by a click comes after the click's own effect, which may have been that
-    // the program no longer wants it (the key a game's end waits for, back to the menu).
+    // The browser grants a lock some time after it was asked for: a click that both asks for
+    // it and answers the end of a game can take the program back to its menu first (or Esc at
+    // the menu can end the program), which would then hold the pointer with its arrow hidden.
+    // A lock no longer wanted is let go before the program hears of it.
     if (locked && !lockWanted) {
       document.exitPointerLock();
       return;
     }
     stage.classList.toggle('pointer-hidden', !lockWanted || locked);
     push({ kind: kLockChanged, value: locked ? 1 : 0 });
-    // The browser grants a lock some time after it was asked for: a click that both asks for
-    // it and answers the end of a game can take the program back to its menu first, which
-    // then holds the pointer with its arrow hidden. A lock no longer wanted is let go.
-    if (locked && !lockWanted) document.exitPointerLock();
   });
   document.addEventListener('pointerlockerror', () => {
     if (lockWanted && !touching()) showNotice('Click the picture to play');
