@@ -60,14 +60,14 @@ bool DesktopInput::mayChangeButtons(const SDL_Event& event)
     }
 }
 
-std::optional<uint64_t> DesktopInput::steadyUntilUs(uint64_t nowUs) const
+std::optional<uint64_t> DesktopInput::buttonsSteadyUntilUs(uint64_t nowUs) const
 {
     return buttonsSteadyUntilUs_ > nowUs ? std::optional<uint64_t>(buttonsSteadyUntilUs_) : std::nullopt;
 }
 
 std::optional<uint64_t> DesktopInput::heldUntilUs(const SDL_Event& event, uint64_t nowUs) const
 {
-    return mayChangeButtons(event) ? steadyUntilUs(nowUs) : std::nullopt;
+    return mayChangeButtons(event) ? buttonsSteadyUntilUs(nowUs) : std::nullopt;
 }
 
 void DesktopInput::beforeEvents(pc::Machine& machine, uint64_t nowUs) { pads_.advanceTo(machine, nowUs); }
@@ -83,7 +83,7 @@ uint64_t DesktopInput::deadline(uint64_t nowUs, uint64_t hostUs) const
     uint64_t atUs = hostUs;
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) atUs = std::min(atUs, *repeat);
     // A change of the buttons kept back is taken as soon as it may be.
-    if (const auto steady = steadyUntilUs(nowUs)) atUs = std::min(atUs, *steady);
+    if (const auto steady = buttonsSteadyUntilUs(nowUs)) atUs = std::min(atUs, *steady);
     return atUs;
 }
 
@@ -93,7 +93,6 @@ IdleWait DesktopInput::idleWait(uint64_t nowUs, uint64_t stepUs) const
     if (const auto repeat = keys_.nextRepeatUs(); repeat) {
         untilUs = std::min(untilUs, std::max(*repeat, nowUs));
     }
-    if (const auto steady = steadyUntilUs(nowUs)) untilUs = std::min(untilUs, *steady);
     return {untilUs, true};
 }
 

@@ -22,6 +22,7 @@ public:
 
     TakenEvent take(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs) override;
     std::optional<uint64_t> heldUntilUs(const SDL_Event& event, uint64_t nowUs) const override;
+    std::optional<uint64_t> buttonsSteadyUntilUs(uint64_t nowUs) const override;
     void beforeEvents(pc::Machine& machine, uint64_t nowUs) override;
     void afterEvents(pc::Machine& machine, uint64_t nowUs) override;
     uint64_t deadline(uint64_t nowUs, uint64_t hostUs) const override;
@@ -36,8 +37,6 @@ private:
     // What the pointer or a pad did: `changed`, a button went down or up for the driver at PC
     // time `nowUs`, which the program must see before the next event.
     TakenEvent buttonsChanged(bool changed, uint64_t nowUs);
-    // While the buttons must stand as they are: until when.
-    std::optional<uint64_t> steadyUntilUs(uint64_t nowUs) const;
     void focusChanged(pc::Machine& machine, bool focused, uint64_t nowUs);
 
     const Window& window_;

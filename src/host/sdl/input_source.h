@@ -43,6 +43,12 @@ public:
         static_cast<void>(nowUs);
         return std::nullopt;
     }
+    // While the mouse's buttons must stand as they are at PC time `nowUs`: until when.
+    virtual std::optional<uint64_t> buttonsSteadyUntilUs(uint64_t nowUs) const
+    {
+        static_cast<void>(nowUs);
+        return std::nullopt;
+    }
     // Each time the window's events are taken (at deadlines and input reads), before and
     // after them.
     virtual void beforeEvents(pc::Machine& machine, uint64_t nowUs) = 0;

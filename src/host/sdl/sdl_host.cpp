@@ -141,17 +141,11 @@ void SdlHost::takeInput(pc::Machine& machine, uint64_t nowUs)
     input_->afterEvents(machine, nowUs);
 }
 
-bool SdlHost::waitForEvents(int64_t untilNs, uint64_t pcUs)
+bool SdlHost::waitForEvents(int64_t untilNs)
 {
     for (;;) {
         SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
-            if (!nextEventHeldUntilUs(pcUs)) return true;
-            // What came must wait, and so must all behind it: nothing can end the wait before
-            // its end, which comes no later than the time it may be taken.
-            clock_.sleepUntilNs(untilNs);
-            return false;
-        }
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
         const int64_t nowNs = clock_.nowNs();
         if (untilNs <= nowNs) return false;
         const int64_t waitNs = std::min(untilNs - nowNs, kLongestEventWaitNs);
@@ -259,6 +253,12 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     // wait ends at once, once.
     const std::optional<uint64_t> takenForRead = std::exchange(takenForReadUs_, std::nullopt);
     if (takenForRead && nowUs - *takenForRead < pc::Machine::kInputReadUs) return input_->resume(machine, nowUs, nowUs);
+    // While a change of the buttons is kept back, the program polls on through the PC time it
+    // waits for, a read's time at each wait: a menu then asks each of its click regions about
+    // the buttons as they stand.
+    if (const auto steady = input_->buttonsSteadyUntilUs(nowUs)) {
+        return input_->resume(machine, nowUs, std::min(*steady, nowUs + pc::Machine::kInputReadUs));
+    }
     // What the program did just before it waited may need the host's answer first (the
     // window takes the pointer when the arrow goes).
     input_->afterEvents(machine, nowUs);
@@ -279,12 +279,12 @@ uint64_t SdlHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
     bool eventCame = false;
     if (mayHaveChanged(machine)) {
         if (!schedule_.presentAllowed()) {
-            eventCame = waitForEvents(std::min(schedule_.nextPresentNs(), dueNs(untilUs)), nowUs);
+            eventCame = waitForEvents(std::min(schedule_.nextPresentNs(), dueNs(untilUs)));
         }
         if (!eventCame) present(machine);
     }
     uint64_t atUs = untilUs;
-    while (eventCame || waitForEvents(dueNs(untilUs), nowUs)) {
+    while (eventCame || waitForEvents(dueNs(untilUs))) {
         eventCame = false;
         if (wait.endsAtEvent) {
             atUs = std::clamp(schedule_.pcNow(), nowUs, untilUs);

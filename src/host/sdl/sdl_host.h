@@ -100,9 +100,8 @@ private:
     std::optional<uint64_t> nextEventHeldUntilUs(uint64_t nowUs) const;
     // The window's events to the input source, with what it does before and after them.
     void takeInput(pc::Machine& machine, uint64_t nowUs);
-    // Waits until the clock reaches `untilNs`; true when an event came first that may be
-    // taken at PC time `pcUs`.
-    bool waitForEvents(int64_t untilNs, uint64_t pcUs);
+    // Waits until the clock reaches `untilNs`; true when an event came first.
+    bool waitForEvents(int64_t untilNs);
     // When PC time `pcUs` is due on the clock (IdleWait::kNever: never).
     int64_t dueNs(uint64_t pcUs) const;
     // Sleeps while PC time `nowUs` is too far ahead, presenting first; presents at the

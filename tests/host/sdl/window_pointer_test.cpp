@@ -154,13 +154,13 @@ TEST(WindowPointer, AClickWhosePressAndReleaseComeTogetherIsSeenDownForAReport)
     int releases = 0;
     const std::string output = run.output();
     const size_t said = output.find("down for");
-    ASSERT_NE(said, std::string::npos) << output;
+    ASSERT_NE(said, std::string::npos) << output << run.errors();
     ASSERT_EQ(
         std::sscanf(output.c_str() + said, "down for %d reads, %d presses, %d releases", &reads, &presses, &releases),
         3)
-        << output;
+        << output << run.errors();
     // The read that first sees the press may come up to a read after it.
-    EXPECT_GE(reads, static_cast<int>(host::MouseButtons::kReportUs / pc::Machine::kInputReadUs) - 1);
+    EXPECT_GE(reads, static_cast<int>(host::MouseButtons::kReportUs / pc::Machine::kInputReadUs) - 1) << run.errors();
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(releases, 2);
 }
