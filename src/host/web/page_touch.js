@@ -36,7 +36,7 @@
       }
       for (const touch of event.changedTouches) {
         const at = page.pointAt(touch);
-        page.push({ kind, value: touch.identifier, dx: touch.clientX, dy: touch.clientY, x: at.x, y: at.y, over: at.over });
+        page.push({ kind, value: touch.identifier, dx: touch.clientX, dy: touch.clientY, x: at.x, y: at.y, over: at.over, at: event.timeStamp });
       }
     };
   }
