@@ -213,7 +213,6 @@
 
   function inputRead(pcMs, dueMs) {
     if (probe) probe.read(pcMs, dueMs);
-    return queue.length;
   }
 
   function nextEvent(heap32, heapF32, heapU8, at, pcMs) {

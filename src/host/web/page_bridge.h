@@ -57,8 +57,8 @@ void web_sleep(double ms, int wakeOnInput);
 // Takes the oldest event into `event` at PC time `pcMs`; returns 0 when none is waiting.
 int web_next_event(host::web::PageEvent* event, double pcMs);
 // The program is about to read the mouse or the keyboard at PC time `pcMs`, due at page time
-// `dueMs`; returns the number of events waiting.
-int web_input_read(double pcMs, double dueMs);
+// `dueMs` (for the page's probe, which the benchmarks listen to).
+void web_input_read(double pcMs, double dueMs);
 // The text of the event taken last (a Message's), in UTF-8 into `text` of `size` bytes,
 // cut to fit and ended with a 0; returns its length.
 int web_event_text(char* text, int size);

@@ -19,7 +19,7 @@ mergeInto(LibraryManager.library, {
   },
 
   web_input_read: function(pcMs, dueMs) {
-    return Module['page'].inputRead(pcMs, dueMs);
+    Module['page'].inputRead(pcMs, dueMs);
   },
 
   web_event_text: function(text, size) {

@@ -271,6 +271,7 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
 uint64_t WebHost::inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
     static_cast<void>(machine);
+    // The page takes its input at the deadlines; the read is only told to the page's probe.
     web_input_read(static_cast<double>(nowUs) / 1000.0, static_cast<double>(schedule_.dueNs(nowUs)) / 1e6);
     return deadlineUs;
 }
