@@ -151,11 +151,7 @@
     if (lockWanted && !touching()) showNotice('Click the picture to play');
   });
 
-  // A browser hands the page mousemove only at its next animation frame, so a motion could
-  // miss the game's next frame; pointerrawupdate comes as soon as the motion does.
-  const kRawMotion = 'onpointerrawupdate' in window;
-  document.addEventListener(kRawMotion ? 'pointerrawupdate' : 'mousemove', (event) => {
-    if (kRawMotion && event.pointerType !== 'mouse') return;
+  document.addEventListener('mousemove', (event) => {
     const at = pointAt(event);
     push({ kind: kMotion, dx: event.movementX, dy: event.movementY, x: at.x, y: at.y, over: at.over, at: event.timeStamp });
   });
