@@ -192,7 +192,7 @@
 
   document.addEventListener('mousemove', (event) => {
     const at = pointAt(event);
-    push({ kind: kMotion, dx: event.movementX, dy: event.movementY, x: at.x, y: at.y, over: at.over });
+    push({ kind: kMotion, dx: event.movementX, dy: event.movementY, x: at.x, y: at.y, over: at.over, at: event.timeStamp });
   });
   canvas.addEventListener('mousedown', (event) => {
     event.preventDefault();
@@ -243,9 +243,17 @@
     messageLine.hidden = !bottom;
   }
 
-  function nextEvent(heap32, heapF32, heapU8, at) {
+  // For the benchmarks: told of each input read of the program and of each event it takes.
+  let probe = null;
+
+  function inputRead(pcMs, dueMs) {
+    if (probe) probe.read(pcMs, dueMs);
+  }
+
+  function nextEvent(heap32, heapF32, heapU8, at, pcMs) {
     const event = queue.shift();
     if (!event) return 0;
+    if (probe) probe.taken(event, pcMs);
     lastEventText = event.text || '';
     const words = at >> 2;
     heap32[words] = event.kind;
@@ -595,10 +603,11 @@
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       page: {
-        sleep, nextEvent, eventText, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen,
+        sleep, inputRead, nextEvent, eventText, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen,
         applyOptions, programEnded, showLines, lockFiles, releaseFiles,
         // For the tests and benchmarks: how far PC time has come, which follows real time.
         pcTimeMs: () => pcMs,
+        listen: (listener) => { probe = listener; },
       },
     };
   }

@@ -58,8 +58,11 @@ double web_now_ms();
 // Sleeps `ms` milliseconds, returning to the browser meanwhile; with `wakeOnInput` returns
 // early when an event arrives (at once if one is waiting).
 void web_sleep(double ms, int wakeOnInput);
-// Takes the oldest event into `event`; returns 0 when none is waiting.
-int web_next_event(host::web::PageEvent* event);
+// Takes the oldest event into `event` at PC time `pcMs`; returns 0 when none is waiting.
+int web_next_event(host::web::PageEvent* event, double pcMs);
+// The program is about to read the mouse or the keyboard at PC time `pcMs`, due at page time
+// `dueMs` (for the page's probe, which the benchmarks listen to).
+void web_input_read(double pcMs, double dueMs);
 // The text of the event taken last (a Message's), in UTF-8 into `text` of `size` bytes,
 // cut to fit and ended with a 0; returns its length.
 int web_event_text(char* text, int size);

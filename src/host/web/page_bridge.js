@@ -14,8 +14,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  web_next_event: function(event) {
-    return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event);
+  web_next_event: function(event, pcMs) {
+    return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event, pcMs);
+  },
+
+  web_input_read: function(pcMs, dueMs) {
+    Module['page'].inputRead(pcMs, dueMs);
   },
 
   web_event_text: function(text, size) {

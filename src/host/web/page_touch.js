@@ -25,6 +25,44 @@
     if (event.pointerType === 'mouse' && !coarse) document.body.classList.remove('touch');
   }, true);
 
+  // A browser hands the page touchmove only at its next animation frame, two of the game's
+  // frames on; pointerrawupdate comes as soon as the finger moves. A finger's pointer is known
+  // by where it went down, which its touchstart tells as well.
+  const kRawMotion = 'onpointerrawupdate' in window;
+  const downAt = new Map();
+  const fingerOf = new Map();
+  window.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') downAt.set(event.pointerId, [event.clientX, event.clientY]);
+  }, true);
+  const forget = (event) => {
+    downAt.delete(event.pointerId);
+    fingerOf.delete(event.pointerId);
+  };
+  window.addEventListener('pointerup', forget, true);
+  window.addEventListener('pointercancel', forget, true);
+
+  function follow(touch) {
+    for (const [pointer, [x, y]] of downAt) {
+      if (x === touch.clientX && y === touch.clientY && !fingerOf.has(pointer)) {
+        fingerOf.set(pointer, touch.identifier);
+        return;
+      }
+    }
+  }
+  const followed = (identifier) => [...fingerOf.values()].includes(identifier);
+
+  function sendFinger(kind, identifier, event, timeStamp) {
+    const at = page.pointAt(event);
+    page.push({ kind, value: identifier, dx: event.clientX, dy: event.clientY, x: at.x, y: at.y, over: at.over, at: timeStamp });
+  }
+
+  if (kRawMotion) {
+    window.addEventListener('pointerrawupdate', (event) => {
+      const finger = fingerOf.get(event.pointerId);
+      if (finger !== undefined) sendFinger(kTouchMove, finger, event, event.timeStamp);
+    });
+  }
+
   function fingers(kind) {
     return (event) => {
       if (controls.contains(event.target)) return;
@@ -35,8 +73,12 @@
         page.startSound();
       }
       for (const touch of event.changedTouches) {
-        const at = page.pointAt(touch);
-        page.push({ kind, value: touch.identifier, dx: touch.clientX, dy: touch.clientY, x: at.x, y: at.y, over: at.over });
+        if (kind === kTouchStart && kRawMotion) follow(touch);
+        if (kind === kTouchMove && followed(touch.identifier)) continue;
+        if (kind === kTouchEnd) {
+          for (const [pointer, finger] of fingerOf) if (finger === touch.identifier) fingerOf.delete(pointer);
+        }
+        sendFinger(kind, touch.identifier, touch, event.timeStamp);
       }
     };
   }

@@ -104,7 +104,7 @@ void WebHost::pauseWhileAway(pc::Machine& machine, uint64_t nowUs)
         const int64_t sleepMs = messages_.msUntilChange(nowMs()).value_or(kLongestIdleUs / 1000);
         clock_.sleep(clock_.nowNs() + std::max<int64_t>(sleepMs, 1) * 1000000, true);
         PageEvent event;
-        while (pause_.paused() && web_next_event(&event) != 0) {
+        while (pause_.paused() && web_next_event(&event, static_cast<double>(nowUs) / 1000.0) != 0) {
             switch (event.kind) {
             case PageEvent::LockChanged:
                 pointer_.captureChanged(machine, event.value != 0);
@@ -245,7 +245,7 @@ bool WebHost::handleWatching(const PageEvent& event)
 void WebHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
 {
     PageEvent event;
-    while (web_next_event(&event) != 0) {
+    while (web_next_event(&event, static_cast<double>(nowUs) / 1000.0) != 0) {
         if (replay_ != nullptr ? handleWatching(event) : handle(event, machine, nowUs)) {
             return;
         }
@@ -277,6 +277,14 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
         deadline = std::min(deadline, *repeat);
     }
     return deadline;
+}
+
+uint64_t WebHost::inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
+{
+    static_cast<void>(machine);
+    // The page takes its input at the deadlines; the read is only told to the page's probe.
+    web_input_read(static_cast<double>(nowUs) / 1000.0, static_cast<double>(schedule_.dueNs(nowUs)) / 1e6);
+    return deadlineUs;
 }
 
 uint64_t WebHost::idleWatching(pc::Machine& machine, uint64_t nowUs)

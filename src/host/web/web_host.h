@@ -44,6 +44,7 @@ public:
     int64_t calendarEpochSeconds() const override { return epochSeconds_; }
     uint64_t sync(pc::Machine& machine, uint64_t nowUs) override;
     uint64_t idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
+    uint64_t inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs) override;
     void speakerChanged(uint64_t timeUs, const pc::SpeakerState& state) override;
     // The list lives in the browser's storage, shared with the page's other tabs there.
     std::optional<int> sharedFilesLocked() override;
