@@ -34,6 +34,9 @@ if (!site || !modules || !program) {
 const kPortrait = { width: 390, height: 844 };
 const kLandscape = { width: 844, height: 390 };
 const kPlay = [120, 188];
+// The main menu's Options and the options screen's EXIT are at the same place.
+const kOptions = [40, 188];
+const kInvincible = [60, 52];
 const kPatienceMs = 60000;
 const kPoll = { timeout: kPatienceMs, polling: 5 };
 // The finger's pixels to mickeys by default (touch-sensitivity).
@@ -87,6 +90,40 @@ function pictureHash(page) {
     for (let i = 0; i < pixels.length; i++) hash = Math.imul(hash ^ pixels[i], 16777619);
     return hash >>> 0;
   });
+}
+
+// A hash of the pixels from (x, y) over `width` x `height`, and how many colours they hold.
+function regionAt(page, x, y, width, height) {
+  return page.evaluate(([x, y, width, height]) => {
+    const pixels = document.getElementById('screen').getContext('2d').getImageData(x, y, width, height).data;
+    const colours = new Set();
+    let hash = 2166136261;
+    for (let i = 0; i < pixels.length; i += 4) {
+      colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+      hash = Math.imul(hash ^ pixels[i] ^ (pixels[i + 1] << 8) ^ (pixels[i + 2] << 16), 16777619);
+    }
+    return { hash: hash >>> 0, colours: colours.size };
+  }, [x, y, width, height]);
+}
+
+// Makes the shooter one that creatures cannot kill (the options screen's Invincible, whose
+// value is shown in column 34 of row 7), and starts a game. A life lost sends the shooter back
+// to the middle and stands the game still through the death's tune, as the pause does: a game
+// steered by a test across the field for seconds of play loses lives where the creatures
+// happen to be, more of them the slower the machine sends the moves.
+async function playInvincible(page, fingers) {
+  const value = (p) => regionAt(p, 264, 48, 24, 8);
+  await tapPicture(page, fingers, ...kOptions);
+  const shown = await until(page, value, (cell) => cell.colours > 1, 'the options screen');
+  await tapPicture(page, fingers, ...kInvincible);
+  await until(page, value, (cell) => cell.colours > 1 && cell.hash !== shown.hash, 'Invincible: Yes');
+  await tapPicture(page, fingers, ...kOptions);
+  // Play, once the menu is back.
+  await until(page, async (p) => {
+    const at = await shooterAt(p);
+    if (at === null) await tapPicture(p, fingers, ...kPlay);
+    return at;
+  }, (at) => at !== null, 'the shooter');
 }
 
 function box(page, selector) {
@@ -150,15 +187,23 @@ async function tapPicture(page, fingers, x, y) {
 
 // Steers with one finger on the area below the picture until the shooter is at the wall on
 // `side` (1 right, -1 left). A mushroom in the way or a creature may stop it: then it fires a
-// while and tries again a row higher or lower.
+// while and tries again a row higher or lower. The finger sweeps at a pace in PC time, as a
+// hand's would be, however long each move takes to reach the page: a sweep of so many moves
+// would last seconds of play on a loaded machine.
 async function steerToWall(page, fingers, side) {
   const below = await box(page, '#screen');
   const y = below.y + below.height + 60;
+  const kSweepPx = 360;
+  const kSweepMs = 1200;
+  const pcNow = () => page.evaluate(() => Module.page.pcTimeMs());
   for (let attempt = 0; attempt < 8; attempt++) {
-    await fingers.land(1, side > 0 ? 20 : 370, y);
-    for (let step = 0; step < 30; step++) {
-      await fingers.move(1, (side > 0 ? 20 : 370) + side * 12 * (step + 1), y + (attempt % 2 ? -3 : 3) * Math.min(step, 4));
-      await pcTimePasses(page, 40);
+    const fromX = side > 0 ? 20 : 370;
+    await fingers.land(1, fromX, y);
+    const startMs = await pcNow();
+    for (let swept = 0; swept < 1;) {
+      await pcTimePasses(page, 1);
+      swept = Math.min(1, ((await pcNow()) - startMs) / kSweepMs);
+      await fingers.move(1, fromX + side * kSweepPx * swept, y + (attempt % 2 ? -12 : 12) * Math.min(1, swept * 8));
     }
     await pcTimePasses(page, 300);
     const at = await shooterAt(page);
@@ -277,8 +322,22 @@ async function main() {
       const { context, page, fingers } = await phonePage(chromiumInstance, kPortrait, served.url);
       await fingers.tapElement(page, '#record');
       await page.waitForFunction(() => document.getElementById('record').getAttribute('aria-pressed') === 'true', null, kPoll);
-      await tapPicture(page, fingers, ...kPlay);
-      await until(page, shooterAt, (at) => at !== null, 'the shooter');
+      // What the page hears from the program: its waits for a key, and how often the speaker
+      // changed.
+      await page.evaluate(() => {
+        window.keyWaits = [];
+        window.speakerChanges = 0;
+        const { keyWait, speaker } = Module.page;
+        Module.page.keyWait = (waiting) => {
+          window.keyWaits.push(waiting);
+          keyWait(waiting);
+        };
+        Module.page.speaker = (atMs, hz) => {
+          window.speakerChanges += 1;
+          speaker(atMs, hz);
+        };
+      });
+      await playInvincible(page, fingers);
       check(await page.evaluate(() => document.getElementById('notice').hidden), 'a notice covers the picture');
       await steerToWall(page, fingers, 1);
       await steerToWall(page, fingers, -1);
@@ -294,8 +353,10 @@ async function main() {
       await fingers.lift(1);
       // Pause, a while, and on again; then Esc. The PC times say where to look in the dumps.
       const pcNow = () => page.evaluate(() => Module.page.pcTimeMs());
-      // A life lost as the button is pressed takes the press with it (the next life resets
-      // the mouse): then the game is paused once a life runs again.
+      // A tune (a new level's, an extra shooter's) takes a press made while it plays with it
+      // and holds the picture still as the pause does, but the speaker changes all along: then
+      // the game is paused once it runs again.
+      const speakerChanges = () => page.evaluate(() => window.speakerChanges);
       let pausedMs = 0;
       for (let attempt = 0; attempt < 4 && !pausedMs; attempt++) {
         await until(page, shooterAt, (at) => at !== null, 'a life running');
@@ -303,8 +364,9 @@ async function main() {
         const tappedMs = await pcNow();
         await pcTimePasses(page, 300);
         const still = await pictureHash(page);
+        const sounded = await speakerChanges();
         await pcTimePasses(page, 300);
-        if ((await pictureHash(page)) === still) pausedMs = tappedMs;
+        if ((await pictureHash(page)) === still && (await speakerChanges()) === sounded) pausedMs = tappedMs;
       }
       check(pausedMs, 'the game did not pause');
       await pcTimePasses(page, 400);
@@ -314,7 +376,11 @@ async function main() {
       const playingMs = await pcNow();
       await fingers.tapElement(page, '#escape');
       const escapeMs = await pcNow();
-      await pcTimePasses(page, 1500);
+      // The game's end waits for a key.
+      await page.waitForFunction(() => window.keyWaits.at(-1) === true, null, kPoll).catch(() => {
+        throw new Error('the program did not wait for a key after Esc');
+      });
+      await pcTimePasses(page, 600);
       const download = page.waitForEvent('download');
       await fingers.tapElement(page, '#record');
       recording = path.join(scratch, (await download).suggestedFilename());
