@@ -15,6 +15,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const browser = require('./browser');
+const { kPatienceMs, kPoll, check, pcTimePasses, until } = require('./page_waits');
 
 function option(name) {
   const at = process.argv.indexOf(name);
@@ -36,10 +37,6 @@ const kPlay = [120, 188];
 const kHighScores = [200, 188];
 // PC time follows real time; the game runs five frames a BIOS tick.
 const kFramesPerPcSecond = (5 * 1193182) / 65536;
-
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
 
 // Taps what the page sends to the speakers: the loudest sample so far.
 function listenToSpeakers() {
@@ -91,11 +88,6 @@ function pictureHash(page) {
   });
 }
 
-// Every wait is for the page's state and polls often; its timeout only decides how long a
-// failure takes to show.
-const kPatienceMs = 60000;
-const kPoll = { timeout: kPatienceMs, polling: 5 };
-
 // A hash of the picture's rows from `top` to `bottom` (all of them when not given).
 function regionHash(page, top = 0, bottom = null) {
   return page.evaluate(([from, to]) => {
@@ -109,24 +101,6 @@ function regionHash(page, top = 0, bottom = null) {
 
 function ended(page) {
   return page.waitForFunction(() => document.body.dataset.state === 'ended', null, kPoll);
-}
-
-// Waits until PC time, which the page moves on with each picture it presents, has come `ms`
-// further: the game's own pace, however fast the machine lets the page run.
-async function pcTimePasses(page, ms) {
-  const start = await page.evaluate(() => Module.page.pcTimeMs());
-  await page.waitForFunction((until) => Module.page.pcTimeMs() >= until, start + ms, kPoll);
-}
-
-// Waits until `probe` (run in the page) gives a value that `done` accepts; returns it.
-async function until(page, probe, done, what) {
-  const giveUp = Date.now() + kPatienceMs;
-  for (;;) {
-    const value = await probe(page);
-    if (done(value)) return value;
-    check(Date.now() < giveUp, `timed out waiting for ${what}`);
-    await new Promise((resolve) => setImmediate(resolve));
-  }
 }
 
 // Whether each pixel of the picture takes whole display pixels, the same number for every

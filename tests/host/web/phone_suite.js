@@ -16,6 +16,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const browser = require('./browser');
+const { kPatienceMs, kPoll, check, pcTimePasses, until } = require('./page_waits');
 
 function option(name) {
   const at = process.argv.indexOf(name);
@@ -37,29 +38,8 @@ const kPlay = [120, 188];
 // The main menu's Options and the options screen's EXIT are at the same place.
 const kOptions = [40, 188];
 const kInvincible = [60, 52];
-const kPatienceMs = 60000;
-const kPoll = { timeout: kPatienceMs, polling: 5 };
 // The finger's pixels to mickeys by default (touch-sensitivity).
 const kMickeysPerPixel = 1.2;
-
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-async function pcTimePasses(page, ms) {
-  const start = await page.evaluate(() => Module.page.pcTimeMs());
-  await page.waitForFunction((until) => Module.page.pcTimeMs() >= until, start + ms, kPoll);
-}
-
-async function until(page, probe, done, what) {
-  const giveUp = Date.now() + kPatienceMs;
-  for (;;) {
-    const value = await probe(page);
-    if (done(value)) return value;
-    check(Date.now() < giveUp, `timed out waiting for ${what}`);
-    await new Promise((resolve) => setImmediate(resolve));
-  }
-}
 
 // Where the shooter's deep blue pixels are in the player area, on average, in the picture's
 // pixels; null when there are none.
