@@ -69,7 +69,7 @@ TEST(WindowScores, QueuedAndFreshRunsGoToTheOnlineTableInTheBackground)
          "--scores-name", "WIN"},
         {}, {{"run/tangl.dat", unbeatableHighScores()}, {"data/tangleroo/submissions/1-1.demo", queued.recording}});
     ASSERT_TRUE(game.said("the online table took a score of " + std::to_string(queued.scores.at(0)) + " at rank 1"))
-        << game.errors();
+        << game.errors() << server.errors();
 
     const auto window = x.findWindow("Tangleroo", kPatience);
     ASSERT_NE(window, 0u) << game.errors();
@@ -97,7 +97,7 @@ TEST(WindowScores, QueuedAndFreshRunsGoToTheOnlineTableInTheBackground)
     x.button(1, false);
     x.tap("Escape");
     x.tap("space");
-    ASSERT_TRUE(waitUntil([&] { return answers(game.errors()) == 2; })) << game.errors();
+    ASSERT_TRUE(waitUntil([&] { return answers(game.errors()) == 2; })) << game.errors() << server.errors();
     x.requestClose(window);
     EXPECT_EQ(game.wait(), 0) << game.errors();
 
