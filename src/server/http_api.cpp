@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -121,6 +122,7 @@ struct HttpApi::State {
     CheckPool pool;
     RateLimit rateLimit;
     httplib::Server server;
+    std::atomic<bool> serveEnded = false;
     int port = -1;
 };
 
@@ -277,8 +279,21 @@ int HttpApi::bind()
     return state.port;
 }
 
-bool HttpApi::serve() { return state_->server.listen_after_bind(); }
+bool HttpApi::serve()
+{
+    const bool served = state_->server.listen_after_bind();
+    state_->serveEnded = true;
+    return served;
+}
 
-void HttpApi::stop() { state_->server.stop(); }
+void HttpApi::stop()
+{
+    // The library stops only a server that has begun to serve: a signal that comes between
+    // the bind and the serve waits for it (or for the serve to have failed) rather than being
+    // lost, which left the server running.
+    while (!state_->server.is_running() && !state_->serveEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state_->server.stop();
+}
 
 }  // namespace scores

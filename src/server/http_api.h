@@ -31,6 +31,7 @@ public:
     int bind();
     // Serves until stop(); false when serving failed.
     bool serve();
+    // Ends serve(), also when it is called before serve() has begun.
     void stop();
 
 private:
