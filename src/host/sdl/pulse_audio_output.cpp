@@ -66,8 +66,8 @@ std::unique_ptr<AudioOutput> PulseAudioOutput::connect(const RealTimeSchedule& s
         return nullptr;
     }
 
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRateHz, 1};
-    output->stream_ = pa_stream_new(output->context_, "PC speaker", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kSampleRateHz, 1};
+    output->stream_ = pa_stream_new(output->context_, "PC speaker", &format, nullptr);
     if (output->stream_ == nullptr) return nullptr;
     pa_stream_set_write_callback(output->stream_, &PulseAudioOutput::writable, output.get());
     pa_buffer_attr buffer{};
