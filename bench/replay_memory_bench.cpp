@@ -1,13 +1,12 @@
 // The memory a replay takes: the program's peak resident size (MiB) replaying a ten-minute
 // game of constant mouse motion, beside the run that recorded it, and refusing files (a cut
-// one, and one of 255 MiB whose fault is at its very end, so that all of it is read), beside
-// what the program takes to start at all. The goals: under 32 MB for the replay, and a
-// refusal costing no more than a few MB beyond the program's start.
+// one, headless and for the window, one of 255 MiB whose fault is at its very end, so that
+// all of it is read, a bad script and a bad --epoch), beside what the program takes to start
+// at all. The goals: under 32 MB for the replay, and under 8 MB for any refusal, which never
+// loads the window's libraries.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -48,29 +47,32 @@ struct Outcome {
 };
 
 // The program with `args` in `directory`, its output thrown away: its exit status and peak
-// resident size, from its own resource usage.
+// resident size, as the peak-memory helper measures it in a process of its own.
 Outcome runProgram(const fs::path& directory, const std::vector<std::string>& args)
 {
-    std::vector<std::string> all = {TANGLEROO_EXECUTABLE};
+    const fs::path report = directory / "peak.report";
+    std::vector<std::string> all = {TANGLEROO_PEAK_MEMORY, report.string(), TANGLEROO_EXECUTABLE};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : all) argv.push_back(arg.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const fs::path previous = fs::current_path();
-    fs::current_path(directory);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    fs::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start the program");
+    if (spawned != 0) throw std::runtime_error("cannot start the peak-memory helper");
     int status = 0;
-    struct rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("cannot wait for the program");
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, static_cast<double>(usage.ru_maxrss) / 1024.0};
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("the peak-memory helper failed");
+    }
+    Outcome outcome;
+    long peakKiB = 0;
+    std::ifstream(report) >> outcome.status >> peakKiB;
+    fs::remove(report);
+    outcome.peakMiB = static_cast<double>(peakKiB) / 1024.0;
+    return outcome;
 }
 
 // Ten minutes of a game, the mouse sweeping all the time, as the recording tests play.
@@ -106,11 +108,13 @@ void tenMinuteRecordingAndReplay(benchmark::State& state)
 BENCHMARK(tenMinuteRecordingAndReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The recording of a short run, cut or followed by 255 MiB of zeros (motions of nothing)
-// and an entry of no kind: both refused, the second only once all of it has been read.
+// and an entry of no kind: both refused, the second only once all of it has been read; and
+// the refusals of a bad script and a bad option.
 void refusals(benchmark::State& state)
 {
     BenchDirectory dir;
     std::ofstream(dir.path() / "short.script") << "wait 2000\nclick 120 188\nwait 1000\n";
+    std::ofstream(dir.path() / "bad.script") << "wait 10\nflap 3\n";
     for (auto _ : state) {
         runProgram(dir.path(), {"--headless", "short.script", "--record", "short.demo"});
         std::ifstream in(dir.path() / "short.demo", std::ios::binary);
@@ -127,11 +131,23 @@ void refusals(benchmark::State& state)
         std::ofstream(large, std::ios::binary) << bytes.substr(0, header);
         fs::resize_file(large, (uintmax_t{255} << 20) - 1);
         std::ofstream(large, std::ios::binary | std::ios::app) << '\x06';
-        const Outcome cut = runProgram(dir.path(), {"--headless", "--replay", "cut.demo"});
         const Outcome whole = runProgram(dir.path(), {"--headless", "--replay", "large.demo"});
         report(state, whole, 2);
-        state.counters["cutPeakMiB"] = cut.peakMiB;
         fs::remove(large);
+        const struct {
+            const char* counter;
+            std::vector<std::string> args;
+        } refused[] = {
+            {"cutPeakMiB", {"--headless", "--replay", "cut.demo"}},
+            {"windowCutPeakMiB", {"--replay", "cut.demo"}},
+            {"badScriptPeakMiB", {"--headless", "bad.script"}},
+            {"badEpochPeakMiB", {"--headless", "short.script", "--epoch", "soon"}},
+        };
+        for (const auto& run : refused) {
+            const Outcome outcome = runProgram(dir.path(), run.args);
+            if (outcome.status != 2) state.SkipWithError("a refusal ended with another status");
+            state.counters[run.counter] = outcome.peakMiB;
+        }
     }
 }
 BENCHMARK(refusals)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,5 +1,6 @@
 // The window host at play, on an Xvfb of the benchmark's own:
-// - start-up: from starting the program to the title menu's picture in its window;
+// - start-up: from starting the program to the title menu's picture in its window (and
+//   TANGLEROO_BASELINE's beside it);
 // - pacing: a minute of a game (invincible, so one life lasts it) steered by real X input
 //   (xdotool), its frames counted against the ticks of the PC's clock and against real time,
 //   and the process's processor time over that minute;
@@ -31,6 +32,7 @@
 #include "pc/machine.h"
 #include "shell/frame.h"
 #include "shell/program.h"
+#include "spawned_window.h"
 #include "support/window/pulse_server.h"
 #include "support/window/x_session.h"
 #include "world/world_state.h"
@@ -63,7 +65,7 @@ bool showsAPicture(const tangleroo::testing::Capture& shot)
     return shot.width > 0 && lit * 10 > static_cast<size_t>(shot.width) * shot.height;
 }
 
-void BM_StartToTitlePicture(benchmark::State& state)
+void BM_StartToTitlePicture(benchmark::State& state, std::string program)
 {
     tangleroo::testing::XSession x;
     const fs::path directory = freshDirectoryWithThePicture();
@@ -79,7 +81,6 @@ void BM_StartToTitlePicture(benchmark::State& state)
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-    std::string program = TANGLEROO_EXECUTABLE;
     std::string mute = "--mute";
     char* argv[] = {program.data(), mute.data(), nullptr};
     double windowMs = 0.0;
@@ -109,7 +110,16 @@ void BM_StartToTitlePicture(benchmark::State& state)
     state.counters["window_ms"] = windowMs / state.iterations();
     fs::remove_all(directory);
 }
-BENCHMARK(BM_StartToTitlePicture)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+const bool startRegistered = [] {
+    for (const auto& program : tangleroo::bench::programsUnderTest()) {
+        benchmark::RegisterBenchmark(("BM_StartToTitlePicture/" + program.name).c_str(), BM_StartToTitlePicture,
+                                     program.path)
+            ->Iterations(10)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // The window host, watched at every service point: the frames of the game and how PC time
 // keeps up with real time, for each life.

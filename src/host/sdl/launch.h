@@ -1,5 +1,6 @@
-// The window's launch: the settings file and the command line over it, its usage errors, the
-// window opened and the program run in it.
+// The window's launch: the settings file and the command line over it, its usage errors and a
+// replay's file checked, then the window's module loaded to open the window and run the
+// program in it (host/sdl/window_module.h).
 #pragma once
 
 #include <string>
@@ -10,8 +11,9 @@
 
 namespace host::sdl {
 
-// Returns the program's exit status (2 for a usage error, 1 without a display). A usage error
-// shows `usage`, every way the launcher starts the program.
+// Returns the program's exit status (2 for a usage error or a refused recording, 1 without a
+// display or the window's module). A usage error shows `usage`, every way the launcher starts
+// the program.
 int launch(const std::vector<std::string>& args, const ProgramDescription& program, std::string_view usage);
 
 }  // namespace host::sdl

@@ -8,17 +8,25 @@ namespace host {
 
 namespace {
 
-// The installed data and documentation directories as seen from the installed program's.
-#if !defined(TANGLEROO_DATA_FROM_BIN) || !defined(TANGLEROO_DOC_FROM_BIN)
-#error "the build gives the data and documentation directories relative to the program's"
+// The installed data, documentation and library directories as seen from the installed
+// program's.
+#if !defined(TANGLEROO_DATA_FROM_BIN) || !defined(TANGLEROO_DOC_FROM_BIN) || !defined(TANGLEROO_LIBRARY_FROM_BIN)
+#error "the build gives the data, documentation and library directories relative to the program's"
 #endif
 
-std::filesystem::path installedDirectory(const char* fromBin)
+std::filesystem::path programDirectory()
 {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    return (executable.parent_path() / fromBin).lexically_normal();
+    return executable.parent_path();
+}
+
+std::filesystem::path installedDirectory(const char* fromBin)
+{
+    const std::filesystem::path program = programDirectory();
+    if (program.empty()) return {};
+    return (program / fromBin).lexically_normal();
 }
 
 // Only a regular file (or a link to one) is a picture; anything else of that name is taken
@@ -41,6 +49,13 @@ pc::FilePlaces chooseProgramPlaces(std::string_view pictureName)
     if (data.empty() || !holdsPicture(data, pictureName)) return {};
     // With no home directory at all the list stays in the current directory.
     return pc::FilePlaces{.home = userDataDirectory(), .appended = {data}};
+}
+
+std::vector<std::filesystem::path> programLibraryDirectories()
+{
+    const std::filesystem::path program = programDirectory();
+    if (program.empty()) return {};
+    return {installedDirectory(TANGLEROO_LIBRARY_FROM_BIN), program};
 }
 
 std::filesystem::path installedReadme()

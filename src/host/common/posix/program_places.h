@@ -11,12 +11,19 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/file_places.h"
 
 namespace host {
 
 pc::FilePlaces chooseProgramPlaces(std::string_view pictureName);
+
+// Where the program keeps libraries of its own (the window's module), in the order to look:
+// the installed library directory, found from the program as the data directory is, then the
+// program's own directory, as a build tree has it. Empty when the program cannot tell where
+// it is.
+std::vector<std::filesystem::path> programLibraryDirectories();
 
 // The README as installed beside the program (in share/doc/tangleroo/), or empty.
 std::filesystem::path installedReadme();
