@@ -2,7 +2,8 @@
 # The installed tree, as a player's desktop and manual reader see it: installed into a
 # temporary DESTDIR, the desktop entry, the AppStream metadata and the manual page pass their
 # validators, every icon is a PNG of its size, and the installed program, started headless
-# from another directory, finds its picture and keeps the high-score list in XDG_DATA_HOME.
+# from another directory, finds its picture and keeps the high-score list in XDG_DATA_HOME,
+# and started for a window, finds its window's module.
 #   installed_program_test.sh BUILD_DIRECTORY
 set -eu
 build=$1
@@ -17,6 +18,9 @@ for file in bin/tangleroo bin/tangleroo-scores share/tangleroo/tangl102.pic shar
             share/metainfo/$id.metainfo.xml share/man/man6/tangleroo.6 share/man/man1/tangleroo-scores.1; do
   [ -f "$usr/$file" ] || fail "not installed: $file"
 done
+
+# The window's module, in the library directory's own folder for the program.
+[ -n "$(find "$usr/lib" -path '*/tangleroo/tangleroo-window.so' -type f)" ] || fail "not installed: tangleroo-window.so"
 
 desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry"
 grep -qx "StartupWMClass=$id" "$usr/share/applications/$id.desktop" || fail "the entry names another window class"
@@ -56,6 +60,13 @@ grep -q '"videoMode": *19' title.json || fail "no title picture shown: $(head -c
 [ "$(wc -c <"$root/data/tangleroo/tangl.dat")" -eq 380 ] || fail "the list is not 380 bytes"
 [ ! -e tangl.dat ] && [ ! -e tangl.new ] || fail "the list was written in the current directory"
 [ -f title.png ] || fail "the script's screenshot is not in the current directory"
+
+# The moved program loads its window from the moved tree: without a display, what answers is
+# the window host, not a missing module.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" \
+  "$root/moved/bin/tangleroo" --mute >"$root/out" 2>"$root/err" || status=$?
+[ $status -eq 1 ] && grep -q 'no display' "$root/err" || fail "the window, status $status: $(cat "$root/err")"
 
 # A picture here that is no file (a directory, a FIFO, a link that leads nowhere) is taken as
 # missing: the installed program keeps to its own places.
