@@ -40,9 +40,11 @@ LoadedWindowModule loadWindowModule(std::string_view version)
         return {nullptr, prefix + kWindowModuleFile + " is in neither " + places(directories)};
     }
     const std::string path = (*found / kWindowModuleFile).string();
-    // Every symbol is bound now, so that a module the program cannot run is refused here, with
-    // the loader's reason, rather than partway into the run.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module binds its own symbols as it loads (it is linked with -z now), so that one that
+    // does not fit the program is refused here with the loader's reason rather than partway
+    // into the run; the libraries it brings bind lazily, as the program's own do, which
+    // keeps the window's start as quick as it was when the program linked them.
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr) return {nullptr, prefix + dlerror()};
     const auto* built = static_cast<const char*>(dlsym(module, kWindowModuleVersion));
     void* entry = dlsym(module, kWindowModuleEntry);
