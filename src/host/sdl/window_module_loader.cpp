@@ -13,12 +13,12 @@ namespace host::sdl {
 
 namespace {
 
+// "A nor B": every place looked in, in order.
 std::string places(const std::vector<std::filesystem::path>& directories)
 {
     std::string text;
-    for (size_t i = 0; i < directories.size(); ++i) {
-        if (i > 0) text += i + 1 == directories.size() ? " nor " : ", ";
-        text += directories[i].string();
+    for (const std::filesystem::path& directory : directories) {
+        text += (text.empty() ? "" : " nor ") + directory.string();
     }
     return text;
 }
