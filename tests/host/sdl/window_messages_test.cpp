@@ -34,6 +34,7 @@ using tangleroo::testing::waitUntil;
 using tangleroo::testing::WindowRun;
 using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
+using tangleroo::testing::XWindow;
 using Rgb = std::array<uint8_t, 3>;
 
 // The message box's paper, as the window draws it.
@@ -171,13 +172,12 @@ TEST(WindowMessages, AScreenshotsLineShowsOverThePictureAndNeverInTheScreenshot)
 {
     XSession x;
     WindowRun run(windowOn(x), pollingPicture);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
+    const auto started = x.waitForWindow("Tangleroo", kPatience, filled);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
     // The class that the menu entry's StartupWMClass names, so that a dock ties the two.
     EXPECT_EQ(x.windowClass(window), "io.github.tangleroo.Tangleroo");
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
-    Capture shot = x.captureUntil(window, filled, kPatience);
-    ASSERT_TRUE(filled(shot)) << run.errors();
+    Capture shot = started.first;
     const Rgb colour = pictureColour(shot);
 
     x.tap("F12");
@@ -215,11 +215,10 @@ TEST(WindowMessages, AListThatCannotBeSavedIsToldOnTheLineWithTheReason)
 {
     XSession x;
     WindowRun run(windowOn(x), saveAtAnS);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
-    Capture shot = x.captureUntil(window, filled, kPatience);
-    ASSERT_TRUE(filled(shot)) << run.errors();
+    const auto started = x.waitForWindow("Tangleroo", kPatience, filled);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
+    Capture shot = started.first;
     const Rgb colour = pictureColour(shot);
 
     // The player's list, made read-only.
@@ -255,11 +254,10 @@ TEST(WindowMessages, AWindowThatLosesTheFocusHoldsPcTimeUntilAClickInIt)
     WindowRunSetup setup = windowOn(x);
     setup.wrapHost = [](pc::Host& window) { return std::make_unique<PcTimeKeeper>(window); };
     WindowRun run(setup, pollingPicture);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
-    Capture shot = x.captureUntil(window, filled, kPatience);
-    ASSERT_TRUE(filled(shot)) << run.errors();
+    const auto started = x.waitForWindow("Tangleroo", kPatience, filled);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
+    Capture shot = started.first;
     const Rgb colour = pictureColour(shot);
 
     // A screenshot's line, whose time runs out in real time while the PC stands still.
@@ -306,9 +304,9 @@ TEST(WindowMessages, WithoutThePauseAWindowAwayPlaysOn)
     setup.options.pauseWhenInactive = false;
     setup.wrapHost = [](pc::Host& window) { return std::make_unique<PcTimeKeeper>(window); };
     WindowRun run(setup, pollingPicture);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
+    const auto started = x.waitForWindow("Tangleroo", kPatience);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
     x.focus(x.rootWindow());
     std::optional<uint64_t> first;
     ASSERT_TRUE(waitUntil([&] { return (first = keptPcTime(run)).has_value(); }));
@@ -326,13 +324,10 @@ TEST(WindowMessages, AWaitForAKeyInTheGraphicsModeGetsAHintAndAKeyEndsIt)
 {
     XSession x;
     WindowRun run(windowOn(x), waitForAKey);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
-    const Capture shot = x.captureUntil(
-        window, [](const Capture& c) { return boxIn(c, Band::Bottom); }, kPatience);
-    EXPECT_TRUE(boxIn(shot, Band::Bottom)) << "no hint at the wait for a key";
-    EXPECT_FALSE(boxIn(shot, Band::Middle));
+    const auto started =
+        x.waitForWindow("Tangleroo", kPatience, [](const Capture& c) { return boxIn(c, Band::Bottom); });
+    ASSERT_TRUE(started) << started.trouble << ": no hint at the wait for a key\n" << run.errors();
+    EXPECT_FALSE(boxIn(started.first, Band::Middle));
     x.tap("space");
     EXPECT_EQ(run.wait(), 5) << run.errors();
 }

@@ -71,11 +71,10 @@ TEST(WindowScores, QueuedAndFreshRunsGoToTheOnlineTableInTheBackground)
     ASSERT_TRUE(game.said("the online table took a score of " + std::to_string(queued.scores.at(0)) + " at rank 1"))
         << game.errors() << server.errors();
 
-    const auto window = x.findWindow("Tangleroo", kPatience);
-    ASSERT_NE(window, 0u) << game.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
-    const auto menu = x.captureUntil(window, testing::showsWholeTitle, kPatience);
-    ASSERT_TRUE(testing::showsWholeTitle(menu));
+    const auto started = x.waitForWindow("Tangleroo", kPatience, testing::showsWholeTitle);
+    ASSERT_TRUE(started) << started.trouble << "\n" << game.errors();
+    const auto window = started.window;
+    const testing::Capture& menu = started.first;
     const auto [playX, playY] = testing::windowPixel(host::sdl::pictureRect(menu.width, menu.height), 120, 188);
     x.pointTo(window, playX, playY);
     const testing::Screenshot pointed = testing::withArrow(testing::headlessTitle(), 120, 188);
