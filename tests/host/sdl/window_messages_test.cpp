@@ -16,6 +16,7 @@
 #include "host/common/message_line.h"
 #include "host/common/posix/png_file.h"
 #include "host/sdl/picture_layout.h"
+#include "host/sdl/window_pictures.h"
 #include "host/sdl/window_run.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -28,6 +29,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using tangleroo::testing::Band;
+using tangleroo::testing::boxIn;
 using tangleroo::testing::Capture;
 using tangleroo::testing::kPatience;
 using tangleroo::testing::waitUntil;
@@ -37,8 +40,6 @@ using tangleroo::testing::XSession;
 using tangleroo::testing::XWindow;
 using Rgb = std::array<uint8_t, 3>;
 
-// The message box's paper, as the window draws it.
-constexpr Rgb kPaper = {24, 24, 56};
 constexpr uint8_t kFill = 9;
 
 void fillScreen()
@@ -82,23 +83,6 @@ int saveAtAnS()
         }
         pc::delay(10);
     }
-}
-
-enum class Band { Bottom, Middle };
-
-// Whether the window shows a message box in that band of the picture.
-bool boxIn(const Capture& shot, Band band)
-{
-    if (shot.width == 0) return false;
-    const host::sdl::Rect rect = host::sdl::pictureRect(shot.width, shot.height);
-    const int top = band == Band::Bottom ? rect.y + rect.height * 4 / 5 : rect.y + rect.height * 2 / 5;
-    const int bottom = band == Band::Bottom ? rect.y + rect.height : rect.y + rect.height * 3 / 5;
-    for (int y = top; y < bottom; y += 2) {
-        for (int x = rect.x; x < rect.x + rect.width; x += 2) {
-            if (shot.at(x, y) == kPaper) return true;
-        }
-    }
-    return false;
 }
 
 // Every second pixel of the picture has `colour`: no box is shown.
