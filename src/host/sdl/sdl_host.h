@@ -18,8 +18,9 @@
 // in the window's queue, with everything behind it, until the PC time it may be taken at.
 // While PC time is behind real time the host shows the picture at the display's rate.
 // When the program only polls for input, the host shows the picture and blocks on the
-// window's events until one comes, or until a held key repeats, a pad's tilted stick must
-// move the mouse or the text modes' blink changes the picture: a still screen costs nothing.
+// window's events until one comes (the online table's answers come as one), or until a held
+// key repeats, a pad's tilted stick must move the mouse or the text modes' blink changes the
+// picture: a still screen costs nothing.
 // Such a wait may sleep through the deadlines it was given; they are then reached at once.
 #pragma once
 
