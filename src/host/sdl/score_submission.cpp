@@ -54,8 +54,12 @@ std::string readRun(const fs::path& file)
 
 }  // namespace
 
-ScoreSubmission::ScoreSubmission(std::string server, std::string name, fs::path queue, Answer answer)
-    : server_(std::move(server)), name_(std::move(name)), queue_(std::move(queue)), answer_(std::move(answer))
+ScoreSubmission::ScoreSubmission(std::string server, std::string name, fs::path queue, Answer answer, Wake wake)
+    : server_(std::move(server)),
+      name_(std::move(name)),
+      queue_(std::move(queue)),
+      answer_(std::move(answer)),
+      wake_(std::move(wake))
 {
     while (!server_.empty() && server_.back() == '/') server_.pop_back();
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -68,7 +72,7 @@ ScoreSubmission::~ScoreSubmission()
         std::lock_guard guard(lock_);
         stopping_ = true;
     }
-    wake_.notify_all();
+    senderWake_.notify_all();
     sender_.join();
     curl_global_cleanup();
     for (const std::string& text : answers_) answer_(text);
@@ -112,23 +116,30 @@ void ScoreSubmission::atDeadline(const pc::Machine& machine)
             std::lock_guard guard(lock_);
             queued_ = true;
         }
-        wake_.notify_one();
+        senderWake_.notify_one();
     }
-    if (answered_.exchange(false)) {
-        std::vector<std::string> answers;
-        {
-            std::lock_guard guard(lock_);
-            answers.swap(answers_);
-        }
-        for (const std::string& text : answers) answer_(text);
+    handOnAnswers();
+}
+
+void ScoreSubmission::handOnAnswers()
+{
+    if (!answered_.exchange(false)) return;
+    std::vector<std::string> answers;
+    {
+        std::lock_guard guard(lock_);
+        answers.swap(answers_);
     }
+    for (const std::string& text : answers) answer_(text);
 }
 
 void ScoreSubmission::tell(std::string text)
 {
-    std::lock_guard guard(lock_);
-    answers_.push_back(std::move(text));
-    answered_ = true;
+    {
+        std::lock_guard guard(lock_);
+        answers_.push_back(std::move(text));
+        answered_ = true;
+    }
+    if (wake_) wake_();
 }
 
 void ScoreSubmission::send()
@@ -136,7 +147,7 @@ void ScoreSubmission::send()
     for (;;) {
         {
             std::unique_lock guard(lock_);
-            wake_.wait(guard, [this] { return stopping_ || queued_; });
+            senderWake_.wait(guard, [this] { return stopping_ || queued_; });
             if (stopping_) return;
             queued_ = false;
         }

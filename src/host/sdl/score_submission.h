@@ -3,8 +3,10 @@
 // deadline as a finished recording (as the record key's stop takes one) and put in the data
 // directory's queue (tangleroo/submissions/); a thread of its own sends the queue to the
 // server with libcurl, oldest first, so that play never waits on the network. What the server
-// answers (the rank, or why it refused) goes to `answer` on the game's thread. A run that finds
-// the server out of reach or busy stays queued and goes at the next start.
+// answers (the rank, or why it refused) goes to `answer` on the game's thread, at once even
+// while the program only waits for input: the sender wakes the host's wait for the window's
+// events, which would otherwise last until the player's next move. A run that finds the server
+// out of reach or busy stays queued and goes at the next start.
 #pragma once
 
 #include <atomic>
@@ -29,10 +31,12 @@ namespace host::sdl {
 class ScoreSubmission {
 public:
     using Answer = std::function<void(const std::string&)>;
+    using Wake = std::function<void()>;
     using GameState = std::function<std::string()>;
 
-    // Starts sending what earlier runs left in `queue` at once.
-    ScoreSubmission(std::string server, std::string name, std::filesystem::path queue, Answer answer);
+    // Starts sending what earlier runs left in `queue` at once. `wake` is called on the
+    // sender's thread each time an answer waits to be handed on (handOnAnswers).
+    ScoreSubmission(std::string server, std::string name, std::filesystem::path queue, Answer answer, Wake wake);
     // Stops the sender, cutting short a request under way (its run stays queued).
     ~ScoreSubmission();
     ScoreSubmission(const ScoreSubmission&) = delete;
@@ -45,6 +49,8 @@ public:
     // At each deadline of the host: queues the run after a game that counts, and hands on the
     // server's answers. Costs a test of two flags otherwise.
     void atDeadline(const pc::Machine& machine);
+    // Hands the server's answers that came on to `answer` (on the game's thread).
+    void handOnAnswers();
 
 private:
     void send();
@@ -55,12 +61,13 @@ private:
     const std::string name_;
     const std::filesystem::path queue_;
     Answer answer_;
+    const Wake wake_;
     pc::Recorder* recorder_ = nullptr;
     GameState gameState_;
     bool gameCounted_ = false;
 
     std::mutex lock_;
-    std::condition_variable wake_;
+    std::condition_variable senderWake_;
     bool queued_ = true;
     std::atomic<bool> stopping_ = false;
     std::atomic<bool> answered_ = false;

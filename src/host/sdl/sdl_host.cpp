@@ -79,6 +79,19 @@ void SdlHost::tellScoreAnswer(const std::string& text)
     tell(MessageSubject::Scores, text);
 }
 
+void SdlHost::wakeForScoreAnswers() const
+{
+    SDL_Event event{};
+    event.type = scoreAnswersEvent_;
+    // A full queue wakes the host by itself; the answers then go at the next deadline.
+    SDL_PushEvent(&event);
+}
+
+void SdlHost::takeScoreAnswers(const SDL_Event& event)
+{
+    if (event.type == scoreAnswersEvent_ && submission_ != nullptr) submission_->handOnAnswers();
+}
+
 void SdlHost::openSound()
 {
     soundTried_ = true;
@@ -101,6 +114,7 @@ bool SdlHost::handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowU
         }
     }
     tellPad(event);
+    takeScoreAnswers(event);
     eventsSincePresent_ = true;
     const TakenEvent taken = input_->take(event, machine, nowUs);
     if (taken.key == WindowKey::EndReplay) leave();

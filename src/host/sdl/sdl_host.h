@@ -18,8 +18,9 @@
 // in the window's queue, with everything behind it, until the PC time it may be taken at.
 // While PC time is behind real time the host shows the picture at the display's rate.
 // When the program only polls for input, the host shows the picture and blocks on the
-// window's events until one comes, or until a held key repeats, a pad's tilted stick must
-// move the mouse or the text modes' blink changes the picture: a still screen costs nothing.
+// window's events until one comes (the online table's answers come as one), or until a held
+// key repeats, a pad's tilted stick must move the mouse or the text modes' blink changes the
+// picture: a still screen costs nothing.
 // Such a wait may sleep through the deadlines it was given; they are then reached at once.
 #pragma once
 
@@ -63,6 +64,9 @@ public:
     // The online table's answer to a run sent to it, on the game's thread: in the log and on
     // the message line.
     void tellScoreAnswer(const std::string& text);
+    // From any thread: the online table's answers wait. A wait for the window's events ends,
+    // and the host hands them on at once.
+    void wakeForScoreAnswers() const;
     // Plays `player`'s recording, with its calendar. Before the PC is made.
     void replay(pc::JournalPlayer& player);
     // After a replay that the player did not end: shows the picture it ended on, says that it
@@ -126,6 +130,8 @@ private:
     void pauseWhileAway(pc::Machine& machine, uint64_t nowUs);
     // Waits for the window's next event up to the next change of the message line.
     bool waitForEvent(SDL_Event& event);
+    // Hands the online table's answers that came on, when `event` says they wait.
+    void takeScoreAnswers(const SDL_Event& event);
 
     std::ostream& log_;
     MessageLine messages_;
@@ -154,6 +160,8 @@ private:
     AudioProbe* audioProbe_ = nullptr;
     std::unique_ptr<AudioOutput> audio_;
     ScoreSubmission* submission_ = nullptr;
+    // The event that wakes the host when the online table's answers wait (ours: SDL has none).
+    const Uint32 scoreAnswersEvent_ = SDL_RegisterEvents(1);
 };
 
 }  // namespace host::sdl

@@ -55,7 +55,7 @@ void SdlHost::pauseWhileAway(pc::Machine& machine, uint64_t nowUs)
                 tellPad(event);
                 input_->take(event, machine, nowUs);
                 break;
-            default: break;
+            default: takeScoreAnswers(event); break;
             }
         }
         present(machine);

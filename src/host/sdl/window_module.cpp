@@ -93,9 +93,10 @@ int runInWindow(const CheckedRun& run)
     std::unique_ptr<ScoreSubmission> submission;
     const std::filesystem::path dataDirectory = userDataDirectory();
     if (!options.scoresServer.empty() && options.replayPath.empty() && !dataDirectory.empty()) {
-        submission =
-            std::make_unique<ScoreSubmission>(options.scoresServer, options.scoresName, dataDirectory / "submissions",
-                                              [&host](const std::string& text) { host->tellScoreAnswer(text); });
+        submission = std::make_unique<ScoreSubmission>(
+            options.scoresServer, options.scoresName, dataDirectory / "submissions",
+            [&host](const std::string& text) { host->tellScoreAnswer(text); },
+            [&host] { host->wakeForScoreAnswers(); });
         host->submitScores(*submission);
         if (program.watchGameEnds) {
             program.watchGameEnds([&submission](const GameEnd& game) { submission->gameEnded(game); });

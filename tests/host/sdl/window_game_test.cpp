@@ -29,10 +29,9 @@ TEST(WindowGame, FullScreenThatIsNotGrantedStillShowsTheWholeTitle)
         SCOPED_TRACE(fromCommandLine ? "--fullscreen" : "Alt+Enter");
         Game game(x, fromCommandLine ? std::vector<std::string>{"--mute", "--fullscreen"}
                                      : std::vector<std::string>{"--mute"});
-        const XWindow window = x.findWindow("Tangleroo", kPatience);
-        ASSERT_NE(window, 0u) << game.errors();
-        x.focus(window);
-        EXPECT_TRUE(showsWholeTitle(x.captureUntil(window, showsWholeTitle, kPatience)));
+        const auto started = x.waitForWindow("Tangleroo", kPatience, showsWholeTitle);
+        ASSERT_TRUE(started) << started.trouble << "\n" << game.errors();
+        const XWindow window = started.window;
         for (int press = 0; press < 2; ++press) {
             // A refused full screen maps the window anew, and with no window manager the
             // keyboard's focus may not come back to it by itself.
@@ -55,10 +54,10 @@ TEST(WindowGame, StartsAsTheSettingsSayAndKeepsWhatTheKeysChange)
     XSession x;
     {
         Game game(x, {}, "# my own line\nwindow = 700x525\nvolume = 50\nmute = yes\nsensitivity = fast\n");
-        const XWindow window = x.findWindow("Tangleroo", kPatience);
-        ASSERT_NE(window, 0u) << game.errors();
-        x.focus(window);
-        const Capture shot = x.captureUntil(window, showsWholeTitle, kPatience);
+        const auto started = x.waitForWindow("Tangleroo", kPatience, showsWholeTitle);
+        ASSERT_TRUE(started) << started.trouble << "\n" << game.errors();
+        const XWindow window = started.window;
+        const Capture& shot = started.first;
         EXPECT_EQ(shot.width, 700);
         EXPECT_EQ(shot.height, 525);
         EXPECT_NE(game.errors().find("line 5: sensitivity takes a number from 0.05 to 20"), std::string::npos)
@@ -77,10 +76,10 @@ TEST(WindowGame, StartsAsTheSettingsSayAndKeepsWhatTheKeysChange)
     {
         // The command line wins for its run and is not written back; the key's change is.
         Game game(x, {"--scale", "2", "--mute"}, "window = 700x525\nvolume = 40\n");
-        const XWindow window = x.findWindow("Tangleroo", kPatience);
-        ASSERT_NE(window, 0u) << game.errors();
-        x.focus(window);
-        const Capture shot = x.captureUntil(window, showsWholeTitle, kPatience);
+        const auto started = x.waitForWindow("Tangleroo", kPatience, showsWholeTitle);
+        ASSERT_TRUE(started) << started.trouble << "\n" << game.errors();
+        const XWindow window = started.window;
+        const Capture& shot = started.first;
         EXPECT_EQ(shot.width, 640);
         x.tap("F8", {"Control_L"});
         EXPECT_TRUE(game.settingsHold("volume = 50")) << game.settings();

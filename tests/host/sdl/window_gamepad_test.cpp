@@ -19,12 +19,14 @@
 #include "shell/frame.h"
 #include "shell/program.h"
 #include "support/test_host.h"
+#include "support/wait.h"
 #include "support/window/x_session.h"
 #include "world/world_state.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using tangleroo::testing::kPatience;
 using tangleroo::testing::WindowRun;
 using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
@@ -360,10 +362,9 @@ TEST(WindowGamepad, APadAloneChoosesPlayMovesFiresPausesAndLeaves)
         std::filesystem::copy_file(TANGLEROO_TITLE_PICTURE, "tangl102.pic");
         return tangleroo::gameMain();
     });
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
     // SDL passes pad events on only to a program whose window has the focus.
-    x.focus(window);
+    const auto started = x.waitForWindow("Tangleroo", kPatience);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
     const int status = run.wait(90s);
     const auto report = readReport(run.directory() / "report.txt");
     const std::string seen = describe(report) + run.errors();

@@ -16,6 +16,7 @@
 #include "host/common/message_line.h"
 #include "host/common/posix/png_file.h"
 #include "host/sdl/picture_layout.h"
+#include "host/sdl/window_pictures.h"
 #include "host/sdl/window_run.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -28,16 +29,17 @@
 namespace {
 
 using namespace std::chrono_literals;
+using tangleroo::testing::Band;
+using tangleroo::testing::boxIn;
 using tangleroo::testing::Capture;
 using tangleroo::testing::kPatience;
 using tangleroo::testing::waitUntil;
 using tangleroo::testing::WindowRun;
 using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
+using tangleroo::testing::XWindow;
 using Rgb = std::array<uint8_t, 3>;
 
-// The message box's paper, as the window draws it.
-constexpr Rgb kPaper = {24, 24, 56};
 constexpr uint8_t kFill = 9;
 
 void fillScreen()
@@ -81,23 +83,6 @@ int saveAtAnS()
         }
         pc::delay(10);
     }
-}
-
-enum class Band { Bottom, Middle };
-
-// Whether the window shows a message box in that band of the picture.
-bool boxIn(const Capture& shot, Band band)
-{
-    if (shot.width == 0) return false;
-    const host::sdl::Rect rect = host::sdl::pictureRect(shot.width, shot.height);
-    const int top = band == Band::Bottom ? rect.y + rect.height * 4 / 5 : rect.y + rect.height * 2 / 5;
-    const int bottom = band == Band::Bottom ? rect.y + rect.height : rect.y + rect.height * 3 / 5;
-    for (int y = top; y < bottom; y += 2) {
-        for (int x = rect.x; x < rect.x + rect.width; x += 2) {
-            if (shot.at(x, y) == kPaper) return true;
-        }
-    }
-    return false;
 }
 
 // Every second pixel of the picture has `colour`: no box is shown.
@@ -171,13 +156,12 @@ TEST(WindowMessages, AScreenshotsLineShowsOverThePictureAndNeverInTheScreenshot)
 {
     XSession x;
     WindowRun run(windowOn(x), pollingPicture);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
+    const auto started = x.waitForWindow("Tangleroo", kPatience, filled);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
     // The class that the menu entry's StartupWMClass names, so that a dock ties the two.
     EXPECT_EQ(x.windowClass(window), "io.github.tangleroo.Tangleroo");
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
-    Capture shot = x.captureUntil(window, filled, kPatience);
-    ASSERT_TRUE(filled(shot)) << run.errors();
+    Capture shot = started.first;
     const Rgb colour = pictureColour(shot);
 
     x.tap("F12");
@@ -215,11 +199,10 @@ TEST(WindowMessages, AListThatCannotBeSavedIsToldOnTheLineWithTheReason)
 {
     XSession x;
     WindowRun run(windowOn(x), saveAtAnS);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
-    Capture shot = x.captureUntil(window, filled, kPatience);
-    ASSERT_TRUE(filled(shot)) << run.errors();
+    const auto started = x.waitForWindow("Tangleroo", kPatience, filled);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
+    Capture shot = started.first;
     const Rgb colour = pictureColour(shot);
 
     // The player's list, made read-only.
@@ -255,11 +238,10 @@ TEST(WindowMessages, AWindowThatLosesTheFocusHoldsPcTimeUntilAClickInIt)
     WindowRunSetup setup = windowOn(x);
     setup.wrapHost = [](pc::Host& window) { return std::make_unique<PcTimeKeeper>(window); };
     WindowRun run(setup, pollingPicture);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
-    Capture shot = x.captureUntil(window, filled, kPatience);
-    ASSERT_TRUE(filled(shot)) << run.errors();
+    const auto started = x.waitForWindow("Tangleroo", kPatience, filled);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
+    Capture shot = started.first;
     const Rgb colour = pictureColour(shot);
 
     // A screenshot's line, whose time runs out in real time while the PC stands still.
@@ -306,9 +288,9 @@ TEST(WindowMessages, WithoutThePauseAWindowAwayPlaysOn)
     setup.options.pauseWhenInactive = false;
     setup.wrapHost = [](pc::Host& window) { return std::make_unique<PcTimeKeeper>(window); };
     WindowRun run(setup, pollingPicture);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
+    const auto started = x.waitForWindow("Tangleroo", kPatience);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
     x.focus(x.rootWindow());
     std::optional<uint64_t> first;
     ASSERT_TRUE(waitUntil([&] { return (first = keptPcTime(run)).has_value(); }));
@@ -326,13 +308,10 @@ TEST(WindowMessages, AWaitForAKeyInTheGraphicsModeGetsAHintAndAKeyEndsIt)
 {
     XSession x;
     WindowRun run(windowOn(x), waitForAKey);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
-    const Capture shot = x.captureUntil(
-        window, [](const Capture& c) { return boxIn(c, Band::Bottom); }, kPatience);
-    EXPECT_TRUE(boxIn(shot, Band::Bottom)) << "no hint at the wait for a key";
-    EXPECT_FALSE(boxIn(shot, Band::Middle));
+    const auto started =
+        x.waitForWindow("Tangleroo", kPatience, [](const Capture& c) { return boxIn(c, Band::Bottom); });
+    ASSERT_TRUE(started) << started.trouble << ": no hint at the wait for a key\n" << run.errors();
+    EXPECT_FALSE(boxIn(started.first, Band::Middle));
     x.tap("space");
     EXPECT_EQ(run.wait(), 5) << run.errors();
 }

@@ -1,5 +1,7 @@
 #include "host/sdl/window_pictures.h"
 
+#include <array>
+
 #include "pc/mouse.h"
 
 namespace tangleroo::testing {
@@ -59,6 +61,22 @@ Screenshot withArrow(Screenshot picture, int x, int y)
         }
     }
     return picture;
+}
+
+bool boxIn(const Capture& shot, Band band)
+{
+    // The box's paper, as the window draws it.
+    constexpr std::array<uint8_t, 3> kPaper = {24, 24, 56};
+    if (shot.width == 0) return false;
+    const host::sdl::Rect rect = host::sdl::pictureRect(shot.width, shot.height);
+    const int top = band == Band::Bottom ? rect.y + rect.height * 4 / 5 : rect.y + rect.height * 2 / 5;
+    const int bottom = band == Band::Bottom ? rect.y + rect.height : rect.y + rect.height * 3 / 5;
+    for (int y = top; y < bottom; y += 2) {
+        for (int x = rect.x; x < rect.x + rect.width; x += 2) {
+            if (shot.at(x, y) == kPaper) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace tangleroo::testing

@@ -22,4 +22,9 @@ std::pair<int, int> windowPixel(const host::sdl::Rect& rect, int x, int y);
 // `picture` with the driver's arrow at (x, y), by the driver's mask rule on palette indexes.
 Screenshot withArrow(Screenshot picture, int x, int y);
 
+// The window's lines over the picture: a message, the hint at a wait for a key, the pause.
+enum class Band { Bottom, Middle };
+// Whether the window shows its box for such a line in that band of the picture.
+bool boxIn(const Capture& shot, Band band);
+
 }  // namespace tangleroo::testing

@@ -26,6 +26,7 @@ using tangleroo::testing::kPatience;
 using tangleroo::testing::WindowRun;
 using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
+using tangleroo::testing::XWindow;
 
 constexpr uint8_t kGrey = 7;
 
@@ -56,9 +57,9 @@ TEST(WindowPointer, APressOnTheBarsPressesNothing)
     setup.options.scale = 2;
     setup.options.mute = true;
     WindowRun run(setup, firstPress);
-    const auto window = x.findWindow("Tangleroo", kPatience);
-    ASSERT_NE(window, 0u) << run.errors();
-    x.focus(window);
+    const auto started = x.waitForWindow("Tangleroo", kPatience);
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
 
     // Wider than 4:3: the picture is 640 x 480 between bars 160 pixels wide.
     constexpr int kWidth = 960;
@@ -130,13 +131,12 @@ TEST(WindowPointer, AClickWhosePressAndReleaseComeTogetherIsSeenDownForAReport)
     setup.options.scale = 2;
     setup.options.mute = true;
     WindowRun run(setup, twoClicks);
-    const auto window = x.findWindow("Tangleroo", kPatience);
-    ASSERT_NE(window, 0u) << run.errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
     const auto shows = [](int grey) {
         return [grey](const Capture& c) { return c.width > 0 && c.at(c.width / 4, c.height / 4)[0] == grey; };
     };
-    ASSERT_TRUE(shows(170)(x.captureUntil(window, shows(170), kPatience)));
+    const auto started = x.waitForWindow("Tangleroo", kPatience, shows(170));
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
     x.pointTo(window, 320, 200);
     // SDL drops a click that comes just as the window takes the focus: the first is clicked
     // until the program has seen it.

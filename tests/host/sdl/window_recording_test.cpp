@@ -122,9 +122,9 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
     testing::writeFile(directory / "tangl.dat", unbeatableHighScores());
     const fs::path journal = directory / "window.demo";
     auto program = startWindow(directory, x.displayName(), {"--record", "window.demo"});
-    const auto window = x.findWindow("Tangleroo", kPatience);
-    ASSERT_NE(window, 0u) << program->errors();
-    ASSERT_TRUE(x.focusWhenViewable(window, kPatience));
+    const auto started = x.waitForWindow("Tangleroo", kPatience);
+    ASSERT_TRUE(started) << started.trouble << "\n" << program->errors();
+    const XWindow window = started.window;
 
     // The record key in the menu; then Play, clicked once the menu shows its arrow there.
     x.tap("F12", {"Control_L"});
@@ -209,9 +209,8 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysHeadlessToTheSameState)
         startWindow(directory, x.displayName(), {"--replay", "tangleroo-0001.demo", "--replay-speed", "8"});
     EXPECT_TRUE(waitUntil([&] { return watch->errors().find("the replay has ended") != std::string::npos; }))
         << watch->errors();
-    const XWindow watched = x.findWindow("Tangleroo", kPatience);
-    ASSERT_NE(watched, 0u);
-    ASSERT_TRUE(x.focusWhenViewable(watched, kPatience));
+    const auto watched = x.waitForWindow("Tangleroo", kPatience);
+    ASSERT_TRUE(watched) << watched.trouble << "\n" << watch->errors();
     x.tap("Escape");
     EXPECT_EQ(watch->wait(), 0) << watch->errors();
 }

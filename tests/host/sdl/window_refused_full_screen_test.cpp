@@ -21,10 +21,9 @@ TEST(WindowRefusedFullScreen, LeavesTheSavedWindowSizeAsItWas)
 {
     XSession x;
     GameInWindow game(x, {"--mute"}, "window = 700x525\n");
-    const XWindow window = x.findWindow("Tangleroo", kPatience);
-    ASSERT_NE(window, 0u) << game.errors();
-    x.focus(window);
-    x.captureUntil(window, showsWholeTitle, kPatience);
+    const auto started = x.waitForWindow("Tangleroo", kPatience, showsWholeTitle);
+    ASSERT_TRUE(started) << started.trouble << "\n" << game.errors();
+    const XWindow window = started.window;
     x.tap("Return", {"Alt_L"});
     ASSERT_TRUE(game.said("did not give the window full screen")) << game.errors();
     // What the refusal did to the window reaches the program before the request to close.

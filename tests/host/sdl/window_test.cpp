@@ -240,17 +240,15 @@ TEST(WindowHost, ShowsWhatTheHeadlessHostShowsForTheSameRealInput)
     setup.options.scale = 2;
     setup.options.mute = true;
     WindowRun run(setup, windowProbe);
-    const auto window = x.findWindow("Tangleroo", kPatience);
-    ASSERT_NE(window, 0u) << run.errors();
-    x.focus(window);
+    const auto started = x.waitForWindow("Tangleroo", kPatience, [](const Capture& c) { return c.width == 640; });
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
     const auto matches = [](const Screenshot& expected) {
         return [&expected](const Capture& shot) { return differences(shot, expected).empty(); };
     };
 
     // The driver's arrow follows the desktop pointer over the picture, drawn over it.
-    Capture shot = x.captureUntil(
-        window, [](const Capture& c) { return c.width == 640; }, kPatience);
-    ASSERT_EQ(shot.width, 640);
+    Capture shot = started.first;
     ASSERT_EQ(shot.height, 480);
     const Rect rect = host::sdl::pictureRect(640, 480);
     const auto [ax, ay] = windowPixel(rect, 150, 80);

@@ -15,6 +15,7 @@
 #include "scores/high_score_layout.h"
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
+#include "support/wait.h"
 #include "support/window/x_session.h"
 #include "world/world_state.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using tangleroo::testing::Capture;
+using tangleroo::testing::kPatience;
 using tangleroo::testing::WindowRun;
 using tangleroo::testing::WindowRunSetup;
 using tangleroo::testing::XSession;
@@ -95,16 +97,13 @@ TEST(WindowTextCursor, NameEntryUnderlinesThePlaceTheNextLetterTakes)
     setup.options.scale = 2;
     setup.options.mute = true;
     WindowRun run(setup, nameEntry);
-    const auto window = x.findWindow("Tangleroo", 10s);
-    ASSERT_NE(window, 0u) << run.errors();
-    x.focus(window);
-
     // The three places are spaces: the underline is under the first, and it blinks.
+    const auto started = x.waitForWindow("Tangleroo", kPatience, [](const Capture& c) {
+        return underlined(c, kNameColumn) && plain(c, kNameColumn + 1, ' ');
+    });
+    ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+    const XWindow window = started.window;
     Capture shot = x.captureUntil(
-        window, [](const Capture& c) { return underlined(c, kNameColumn) && plain(c, kNameColumn + 1, ' '); }, 10s);
-    EXPECT_TRUE(underlined(shot, kNameColumn));
-    EXPECT_TRUE(plain(shot, kNameColumn + 1, ' '));
-    shot = x.captureUntil(
         window, [](const Capture& c) { return plain(c, kNameColumn, ' '); }, 5s);
     EXPECT_TRUE(plain(shot, kNameColumn, ' ')) << "the cursor does not blink";
 
@@ -149,11 +148,10 @@ TEST(WindowTextCursor, ClosingTheWindowOrATermSignalDuringTheEntrySavesTheRowAsT
         setup.options.scale = 2;
         setup.options.mute = true;
         WindowRun run(setup, nameEntry);
-        const auto window = x.findWindow("Tangleroo", 10s);
-        ASSERT_NE(window, 0u) << run.errors();
-        x.focus(window);
-        x.captureUntil(
-            window, [](const Capture& c) { return underlined(c, kNameColumn); }, 10s);
+        const auto started =
+            x.waitForWindow("Tangleroo", kPatience, [](const Capture& c) { return underlined(c, kNameColumn); });
+        ASSERT_TRUE(started) << started.trouble << "\n" << run.errors();
+        const XWindow window = started.window;
         x.tap("k");
         const Capture typed = x.captureUntil(
             window, [](const Capture& c) { return underlined(c, kNameColumn + 1) && plain(c, kNameColumn, 'k'); }, 5s);

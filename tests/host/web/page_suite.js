@@ -15,7 +15,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const browser = require('./browser');
-const { kPatienceMs, kPoll, check, pcTimePasses, until } = require('./page_waits');
+const { check, pcTimePasses, until, waitFor } = require('./page_waits');
 
 function option(name) {
   const at = process.argv.indexOf(name);
@@ -100,7 +100,7 @@ function regionHash(page, top = 0, bottom = null) {
 }
 
 function ended(page) {
-  return page.waitForFunction(() => document.body.dataset.state === 'ended', null, kPoll);
+  return waitFor(page, 'the program to end', () => document.body.dataset.state === 'ended');
 }
 
 // Whether each pixel of the picture takes whole display pixels, the same number for every
@@ -134,8 +134,16 @@ function setHidden(page, hidden) {
   }, hidden);
 }
 
+// Waits until the program shows its arrow (the menu) with the pointer free: the page then
+// hides its own pointer over the picture and holds no lock. A game at its end wants the lock
+// as it did in play, whether it has the lock or not.
+function arrowShown(page, what) {
+  return waitFor(page, what, () => document.getElementById('stage').classList.contains('pointer-hidden') &&
+    document.pointerLockElement === null);
+}
+
 function pointerLocked(page, locked) {
-  return page.waitForFunction((wanted) => (document.pointerLockElement !== null) === wanted, locked, kPoll);
+  return waitFor(page, locked ? 'the pointer lock' : 'the pointer lock to go', (wanted) => (document.pointerLockElement !== null) === wanted, locked);
 }
 
 // The names of the list the page stores, read straight from the browser's storage, best
@@ -230,13 +238,13 @@ function watchMessages() {
 
 // The first text the message line showed that matches `pattern` (its source), as its groups.
 async function messageSeen(page, pattern) {
-  const handle = await page.waitForFunction((source) => {
+  const handle = await waitFor(page, `a message like ${pattern}`, (source) => {
     for (const text of window.messagesSeen) {
       const found = text.match(new RegExp(source));
       if (found) return found.slice();
     }
     return null;
-  }, pattern.source, kPoll);
+  }, pattern.source);
   return handle.jsonValue();
 }
 
@@ -287,7 +295,7 @@ function tableRows(page) {
 
 // The online table: games played on a page of a fresh address (so a fresh storage), sent to a
 // real tangleroo-scores that checks them with the program.
-async function onlineTable(session, test) {
+async function onlineTable(session, test, share) {
   const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'tangleroo-page-scores-'));
   const served = await browser.serve(site);
   const origin = served.url.replace(/\/$/, '');
@@ -301,6 +309,7 @@ async function onlineTable(session, test) {
     await tab.addInitScript(watchMessages);
     await tab.goto(address);
     await browser.waitForTitle(tab);
+    share(tab);
 
     await test('a game played on the page is entered online with the score it showed, and the table beside the picture shows it', async () => {
       await browser.clickPicture(tab, ...kPlay);
@@ -412,6 +421,7 @@ async function onlineTable(session, test) {
       }
     });
   } finally {
+    share(null);
     if (tab) await tab.close();
     if (scores) await scores.stop();
     served.close();
@@ -431,6 +441,10 @@ async function main() {
   const served = await browser.serve(site);
   const results = [];
   let page = null;
+  // The page that the tests in turn play on. A test that fails there leaves it anywhere (in a
+  // game, a pause, a row of the list to enter): it is loaded anew, back at the menu, so that
+  // the tests after it start where they expect to.
+  let shared = null;
   const test = async (name, body) => {
     try {
       await body();
@@ -439,7 +453,15 @@ async function main() {
     } catch (error) {
       results.push(false);
       console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
+      if (shared) {
+        await shared.reload().then(() => browser.waitForTitle(shared)).catch((trouble) => {
+          console.log(`     and the page could not be loaded anew: ${trouble.message.split('\n')[0]}`);
+        });
+      }
     }
+  };
+  const share = (tab) => {
+    shared = tab;
   };
 
   try {
@@ -458,6 +480,7 @@ async function main() {
     await page.addInitScript(listenToSpeakers);
     await page.goto(served.url);
     await browser.waitForTitle(page);
+    share(page);
 
     await test('every pixel of the picture is the same size at every page size, and the page has its icon', async () => {
       const first = page.viewportSize();
@@ -521,7 +544,7 @@ async function main() {
 
     await test('the speaker sounds as the shooter fires', async () => {
       await page.mouse.down();
-      await page.waitForFunction(() => window.soundPeak > 0.02, null, kPoll);
+      await waitFor(page, 'the speaker', () => window.soundPeak > 0.02);
     });
 
     await test('the high-score list (tangl.dat) survives a reload', async () => {
@@ -646,20 +669,20 @@ async function main() {
       // A screenshot's line, whose time runs out in real time while the page is hidden; a
       // motion first, so that a picture with its PC time has just been shown.
       await page.locator('#screenshot').click();
-      await page.waitForFunction(() => !document.getElementById('message').hidden, null, kPoll);
+      await waitFor(page, 'the screenshot\'s line', () => !document.getElementById('message').hidden);
       const shownAt = await page.evaluate(() => Module.page.pcTimeMs());
       await page.mouse.move(300, 300);
-      await page.waitForFunction((before) => Module.page.pcTimeMs() !== before, shownAt, kPoll);
+      await waitFor(page, 'a picture after the motion', (before) => Module.page.pcTimeMs() !== before, shownAt);
       await setHidden(page, true);
-      await page.waitForFunction(() => /Paused/.test(document.getElementById('notice').textContent), null, kPoll);
+      await waitFor(page, 'the pause\'s notice', () => /Paused/.test(document.getElementById('notice').textContent));
       const pausedAt = await page.evaluate(() => Module.page.pcTimeMs());
-      await page.waitForFunction(() => document.getElementById('message').hidden, null, kPoll);
+      await waitFor(page, 'the screenshot\'s line to go', () => document.getElementById('message').hidden);
       check((await page.evaluate(() => Module.page.pcTimeMs())) === pausedAt, 'PC time passed while hidden');
       await setHidden(page, false);
       await browser.clickPicture(page, 160, 60);
-      await page.waitForFunction(() => document.getElementById('notice').hidden, null, kPoll);
+      await waitFor(page, 'the notice to go after the click', () => document.getElementById('notice').hidden);
       await page.mouse.move(320, 320);
-      await page.waitForFunction((before) => Module.page.pcTimeMs() !== before, pausedAt, kPoll);
+      await waitFor(page, 'PC time to go on', (before) => Module.page.pcTimeMs() !== before, pausedAt);
       const goneOn = await page.evaluate(() => Module.page.pcTimeMs());
       // The pause outlasted the screenshot's line (two seconds); PC time went on by far less.
       check(goneOn - pausedAt < 1500, `PC time went on ${goneOn - pausedAt} ms after the pause`);
@@ -671,27 +694,28 @@ async function main() {
       await pcTimePasses(page, 300);
       // As a browser's own Esc does: the lock goes, and the game waits with it.
       await page.evaluate(() => document.exitPointerLock());
-      await page.waitForFunction(() => /Paused.*Esc/.test(document.getElementById('notice').textContent), null, kPoll);
+      await waitFor(page, 'the pause\'s notice with Esc', () => /Paused.*Esc/.test(document.getElementById('notice').textContent));
       const pausedAt = await page.evaluate(() => Module.page.pcTimeMs());
       await page.keyboard.press('Escape');
-      await page.waitForFunction(() => document.getElementById('notice').hidden, null, kPoll);
+      await waitFor(page, 'the notice to go after Esc', () => document.getElementById('notice').hidden);
       check((await page.evaluate(() => Module.page.pcTimeMs())) >= pausedAt, 'PC time went back');
-      await page.waitForFunction(() => /tap the picture/.test(document.getElementById('message').textContent), null, kPoll);
+      await waitFor(page, 'the hint at the game\'s end', () => /tap the picture/.test(document.getElementById('message').textContent));
       const picture = await browser.picturePoint(page, 160, 100);
       await page.mouse.click(picture.x, picture.y);
-      // A game that scored nothing goes back to the menu, which lets the pointer go. The button
-      // that clicked Play may still be down at the game's first frame, and its shot may score:
-      // then the game goes on to its new row of the list, on the text screen, to enter first.
-      await page.waitForFunction(() => document.pointerLockElement === null || document.getElementById('screen').width !== 320,
-        null, kPoll);
-      if (await page.evaluate(() => document.pointerLockElement !== null)) {
+      // A game that scored nothing goes back to the menu. The button that clicked Play may
+      // still be down at the game's first frame, and its shot may score: then the game goes on
+      // to its new row of the list, on the text screen, to enter first. The pointer, free since
+      // the pause, tells neither: the tap asks for the lock, which may come at once or later.
+      await waitFor(page, 'the menu or the list\'s new row after the tap', () => document.getElementById('screen').width !== 320 ||
+        (document.getElementById('stage').classList.contains('pointer-hidden') && document.pointerLockElement === null));
+      if (await page.evaluate(() => document.getElementById('screen').width !== 320)) {
         await page.keyboard.type('TAP');
         await page.keyboard.press('Enter');
         await page.keyboard.press('Enter');
         await page.keyboard.press('Escape');
       }
-      await pointerLocked(page, false);
-      await page.waitForFunction(() => document.getElementById('message').hidden, null, kPoll);
+      await arrowShown(page, 'the menu');
+      await waitFor(page, 'the hint to go', () => document.getElementById('message').hidden);
     });
 
     await test('a pointer lock that the browser grants once the program no longer wants it is let go', async () => {
@@ -705,7 +729,7 @@ async function main() {
       });
       await browser.clickPicture(page, 300, 20);
       // Taken, then let go.
-      await page.waitForFunction(() => window.lockChanges >= 2, null, kPoll);
+      await waitFor(page, 'the lock to be taken and let go', () => window.lockChanges >= 2);
       check(await page.evaluate(() => document.pointerLockElement === null), 'the pointer is still locked');
     });
 
@@ -756,7 +780,7 @@ async function main() {
         await page.waitForFunction(() => document.getElementById('play-again').hidden, null, { timeout: 2000, polling: 5 })
           .catch(() => {});
       }
-      await page.waitForFunction(() => performance.getEntriesByName('title-picture').length >= 2, null, kPoll);
+      await waitFor(page, 'the second run\'s title picture', () => performance.getEntriesByName('title-picture').length >= 2);
       const state = await page.evaluate(() => ({
         kept: window.beforePlayAgain === true,
         state: document.body.dataset.state,
@@ -794,7 +818,8 @@ async function main() {
       bare.close();
     });
 
-    if (scoresProgram) await onlineTable(session, test);
+    share(null);
+    if (scoresProgram) await onlineTable(session, test, share);
   } finally {
     served.close();
     await session.close();

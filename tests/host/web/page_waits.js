@@ -16,6 +16,16 @@ async function pcTimePasses(page, ms) {
   await page.waitForFunction((until) => Module.page.pcTimeMs() >= until, start + ms, kPoll);
 }
 
+// Waits until `condition`, run in the page with `arg`, holds; returns its handle. A wait that
+// fails says which step of the test it waited for.
+async function waitFor(page, what, condition, arg = null) {
+  try {
+    return await page.waitForFunction(condition, arg, kPoll);
+  } catch (error) {
+    throw new Error(`waiting for ${what}: ${error.message.split('\n')[0]}`);
+  }
+}
+
 // Waits until `probe` (run in the page) gives a value that `done` accepts; returns it.
 async function until(page, probe, done, what) {
   const giveUp = Date.now() + kPatienceMs;
@@ -27,4 +37,4 @@ async function until(page, probe, done, what) {
   }
 }
 
-module.exports = { kPatienceMs, kPoll, check, pcTimePasses, until };
+module.exports = { kPatienceMs, kPoll, check, pcTimePasses, until, waitFor };

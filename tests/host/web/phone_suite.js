@@ -16,7 +16,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const browser = require('./browser');
-const { kPatienceMs, kPoll, check, pcTimePasses, until } = require('./page_waits');
+const { kPatienceMs, check, pcTimePasses, until, waitFor } = require('./page_waits');
 
 function option(name) {
   const at = process.argv.indexOf(name);
@@ -72,38 +72,54 @@ function pictureHash(page) {
   });
 }
 
-// A hash of the pixels from (x, y) over `width` x `height`, and how many colours they hold.
-function regionAt(page, x, y, width, height) {
-  return page.evaluate(([x, y, width, height]) => {
-    const pixels = document.getElementById('screen').getContext('2d').getImageData(x, y, width, height).data;
-    const colours = new Set();
+// The options screen's Invincible value (column 34 of row 7; the title's pixels there at the
+// menu), and whether the program shows its arrow, read at once as the page last presented
+// them. The arrow is shown while a screen waits for a click. While it is hidden (a screen being
+// drawn, the menu's reset of the mouse, which lasts until the clock's next tick) a finger
+// steers as in a game, and a tap then clicks nothing.
+function invincibleCell(page) {
+  return page.evaluate(() => {
+    const pixels = document.getElementById('screen').getContext('2d').getImageData(264, 48, 24, 8).data;
     let hash = 2166136261;
+    const colours = new Set();
     for (let i = 0; i < pixels.length; i += 4) {
       colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
       hash = Math.imul(hash ^ pixels[i] ^ (pixels[i + 1] << 8) ^ (pixels[i + 2] << 16), 16777619);
     }
-    return { hash: hash >>> 0, colours: colours.size };
-  }, [x, y, width, height]);
+    // The page hides its own pointer over the picture where the program draws its arrow.
+    const arrow = document.getElementById('stage').classList.contains('pointer-hidden');
+    return { hash: hash >>> 0, colours: colours.size, arrow };
+  });
 }
 
-// Makes the shooter one that creatures cannot kill (the options screen's Invincible, whose
-// value is shown in column 34 of row 7), and starts a game. A life lost sends the shooter back
-// to the middle and stands the game still through the death's tune, as the pause does: a game
-// steered by a test across the field for seconds of play loses lives where the creatures
-// happen to be, more of them the slower the machine sends the moves.
+// Waits until the program waits for a click on a screen that `shows` accepts (given its
+// invincibleCell), taps (x, y) there, and returns that screen's cell.
+async function tapWhenClickable(page, fingers, [x, y], what, shows = () => true) {
+  const cell = await until(page, invincibleCell, (at) => at.arrow && shows(at), what);
+  await tapPicture(page, fingers, x, y);
+  return cell;
+}
+
+// Taps Play once the menu waits for it, and waits for the game.
+async function play(page, fingers, what = 'the shooter') {
+  await tapWhenClickable(page, fingers, kPlay, 'the menu');
+  await until(page, shooterAt, (at) => at !== null, what);
+}
+
+// Makes the shooter one that creatures cannot kill (the options screen's Invincible), and
+// starts a game. A life lost sends the shooter back to the middle and stands the game still
+// through the death's tune, as the pause does: a game steered by a test across the field for
+// seconds of play loses lives where the creatures happen to be, more of them the slower the
+// machine sends the moves. Each tap waits for the screen it is meant for: one sent sooner is
+// lost, or lands on the screen before (Options' EXIT and the menu's Options are at the same
+// place), and the value's cell differs from the title's before the tap on it has set it.
 async function playInvincible(page, fingers) {
-  const value = (p) => regionAt(p, 264, 48, 24, 8);
-  await tapPicture(page, fingers, ...kOptions);
-  const shown = await until(page, value, (cell) => cell.colours > 1, 'the options screen');
-  await tapPicture(page, fingers, ...kInvincible);
-  await until(page, value, (cell) => cell.colours > 1 && cell.hash !== shown.hash, 'Invincible: Yes');
-  await tapPicture(page, fingers, ...kOptions);
-  // Play, once the menu is back.
-  await until(page, async (p) => {
-    const at = await shooterAt(p);
-    if (at === null) await tapPicture(p, fingers, ...kPlay);
-    return at;
-  }, (at) => at !== null, 'the shooter');
+  const menu = await tapWhenClickable(page, fingers, kOptions, 'the menu');
+  const no = await tapWhenClickable(page, fingers, kInvincible, 'the options screen',
+    (cell) => cell.colours > 1 && cell.hash !== menu.hash);
+  await tapWhenClickable(page, fingers, kOptions, 'Invincible: Yes', (cell) => cell.colours > 1 && cell.hash !== no.hash);
+  await tapWhenClickable(page, fingers, kPlay, 'the menu again', (cell) => cell.hash === menu.hash);
+  await until(page, shooterAt, (at) => at !== null, 'the shooter');
 }
 
 function box(page, selector) {
@@ -288,8 +304,7 @@ async function main() {
         check(!first.whole && !first.hidden, `at ${size} the sharp picture is ${JSON.stringify(first)}`);
         check(first.over && first.blocks && first.differ === 0, `at ${size} the sharp picture is ${JSON.stringify(first)}`);
         // A game's frames, each drawn over the last.
-        await tapPicture(page, fingers, ...kPlay);
-        await until(page, shooterAt, (at) => at !== null, 'the shooter');
+        await play(page, fingers);
         await pcTimePasses(page, 500);
         const later = await sharpAsFrame();
         check(later.differ === 0, `at ${size} the sharp picture did not follow the frame: ${JSON.stringify(later)}`);
@@ -301,7 +316,7 @@ async function main() {
     await test('a touch game steers to both walls, fires, pauses and ends with Esc, and its recording replays headless with --verify', async () => {
       const { context, page, fingers } = await phonePage(chromiumInstance, kPortrait, served.url);
       await fingers.tapElement(page, '#record');
-      await page.waitForFunction(() => document.getElementById('record').getAttribute('aria-pressed') === 'true', null, kPoll);
+      await waitFor(page, 'the record button to be down', () => document.getElementById('record').getAttribute('aria-pressed') === 'true');
       // What the page hears from the program: its waits for a key, and how often the speaker
       // changed.
       await page.evaluate(() => {
@@ -357,9 +372,7 @@ async function main() {
       await fingers.tapElement(page, '#escape');
       const escapeMs = await pcNow();
       // The game's end waits for a key.
-      await page.waitForFunction(() => window.keyWaits.at(-1) === true, null, kPoll).catch(() => {
-        throw new Error('the program did not wait for a key after Esc');
-      });
+      await waitFor(page, 'the program to wait for a key after Esc', () => window.keyWaits.at(-1) === true);
       await pcTimePasses(page, 600);
       const download = page.waitForEvent('download');
       await fingers.tapElement(page, '#record');
@@ -404,14 +417,13 @@ async function main() {
       // The recorded game comes: its shooter appears with no input from the page.
       await until(page, shooterAt, (at) => at !== null, 'the recorded game');
       await page.keyboard.press('Escape');
-      await page.waitForFunction(() => document.body.dataset.state === 'ended', null, kPoll);
+      await waitFor(page, 'the recording to end', () => document.body.dataset.state === 'ended');
       await context.close();
     });
 
     await test('a new high score is entered with the phone\'s keyboard and survives a reload', async () => {
       const { context, page, fingers } = await phonePage(chromiumInstance, kPortrait, served.url);
-      await tapPicture(page, fingers, ...kPlay);
-      await until(page, shooterAt, (at) => at !== null, 'the shooter');
+      await play(page, fingers);
       const y = (await box(page, '#controls')).y - 40;
       await fingers.land(1, 100, y);
       await fingers.land(2, 300, y);
@@ -433,13 +445,13 @@ async function main() {
       await page.keyboard.insertText('ABC');
       await page.keyboard.press('Enter');
       await page.keyboard.press('Enter');
-      await page.waitForFunction(() => {
+      await waitFor(page, 'ABC in the stored list', () => {
         try {
           return new TextDecoder('latin1').decode(Module.FS.readFile('/tangleroo/tangl.dat')).includes('ABC');
         } catch (error) {
           return false;
         }
-      }, null, kPoll);
+      });
       await page.reload();
       await browser.waitForTitle(page);
       const stored = await page.evaluate(() => Array.from(Module.FS.readFile('/tangleroo/tangl.dat')));
@@ -497,8 +509,7 @@ async function main() {
       await context.setOffline(true);
       await page.reload();
       await browser.waitForTitle(page);
-      await tapPicture(page, fingers, ...kPlay);
-      await until(page, shooterAt, (at) => at !== null, 'a game offline');
+      await play(page, fingers, 'a game offline');
       await context.setOffline(false);
       await context.close();
 

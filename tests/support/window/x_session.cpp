@@ -262,6 +262,23 @@ void XSession::focus(XWindow window)
     sync();
 }
 
+ShownWindow XSession::waitForWindow(const std::string& title, std::chrono::milliseconds timeout,
+                                    const std::function<bool(const Capture&)>& shown)
+{
+    ShownWindow started;
+    started.window = findWindow(title, timeout);
+    if (started.window == 0) {
+        started.trouble = "no window called " + title;
+    } else if (!focusWhenViewable(started.window, timeout)) {
+        started.trouble = "the window did not take the keyboard's focus";
+    } else {
+        const auto accepted = [&](const Capture& c) { return c.width > 0 && (!shown || shown(c)); };
+        started.first = captureUntil(started.window, accepted, timeout);
+        if (!accepted(started.first)) started.trouble = "the window did not show the picture awaited";
+    }
+    return started;
+}
+
 bool XSession::focusWhenViewable(XWindow window, std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;

@@ -33,6 +33,16 @@ struct Capture {
     }
 };
 
+// A program's window as a test starts on it: mapped, with the keyboard's focus, and showing
+// its first picture.
+struct ShownWindow {
+    XWindow window = 0;
+    Capture first;        // the first picture that was accepted
+    std::string trouble;  // what did not come; empty when all did
+
+    explicit operator bool() const { return trouble.empty(); }
+};
+
 class XSession {
 public:
     static constexpr int kScreenWidth = 1280;
@@ -71,6 +81,11 @@ public:
     // Gives `window` the keyboard's focus once it is mapped, and waits until it has it;
     // false when it had not within `timeout`.
     bool focusWhenViewable(XWindow window, std::chrono::milliseconds timeout);
+    // The start of a test on a program's window: waits up to `timeout` for each step in turn,
+    // the window with this title, the keyboard's focus, and a picture that `shown` accepts
+    // (any picture by default).
+    ShownWindow waitForWindow(const std::string& title, std::chrono::milliseconds timeout,
+                              const std::function<bool(const Capture&)>& shown = {});
     // Whether another client holds the pointer, as the window does while it has captured it.
     bool pointerGrabbed();
     XWindow rootWindow() const;
