@@ -541,6 +541,16 @@
     return bytes;
   }
 
+  // The program's WebAssembly, which tangleroo.js brings as hex: decoded once, for every run.
+  let programBinary = null;
+  function wasmBinary() {
+    if (!programBinary && typeof window.tanglerooWasm === 'string') {
+      programBinary = decodeHex(window.tanglerooWasm);
+      window.tanglerooWasm = null;
+    }
+    return programBinary;
+  }
+
   function setUpFiles() {
     const FS = Module.FS;
     FS.mkdir(kDirectory);
@@ -598,6 +608,7 @@
   function makeModule() {
     return {
       arguments: args.slice(),
+      wasmBinary: wasmBinary(),
       preRun: [setUpFiles],
       onRuntimeInitialized: () => { document.body.dataset.state = 'running'; },
       print: (text) => console.log(text),
