@@ -190,7 +190,11 @@
     if (lockWanted && !touching()) showNotice('Click the picture to play');
   });
 
-  document.addEventListener('mousemove', (event) => {
+  // A browser hands the page mousemove only at its next animation frame, after the game may
+  // have begun a frame without it; pointerrawupdate comes as soon as the motion does.
+  const kRawMotion = 'onpointerrawupdate' in window;
+  document.addEventListener(kRawMotion ? 'pointerrawupdate' : 'mousemove', (event) => {
+    if (kRawMotion && event.pointerType !== 'mouse') return;
     const at = pointAt(event);
     push({ kind: kMotion, dx: event.movementX, dy: event.movementY, x: at.x, y: at.y, over: at.over, at: event.timeStamp });
   });
@@ -250,7 +254,16 @@
     if (probe) probe.read(pcMs, dueMs);
   }
 
-  function nextEvent(heap32, heapF32, heapU8, at, pcMs) {
+  // The touch events' kinds are page_touch.js's.
+  const kTouchMove = 9;
+  const isMotion = (event) => event !== undefined && (event.kind === kMotion || event.kind === kTouchMove);
+
+  function motionWaiting() {
+    return isMotion(queue[0]);
+  }
+
+  function nextEvent(heap32, heapF32, heapU8, at, pcMs, motionsOnly) {
+    if (motionsOnly && !isMotion(queue[0])) return 0;
     const event = queue.shift();
     if (!event) return 0;
     if (probe) probe.taken(event, pcMs);
@@ -614,7 +627,7 @@
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       page: {
-        sleep, inputRead, nextEvent, eventText, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen,
+        sleep, inputRead, motionWaiting, nextEvent, eventText, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen,
         applyOptions, programEnded, showLines, lockFiles, releaseFiles,
         // For the tests and benchmarks: how far PC time has come, which follows real time.
         pcTimeMs: () => pcMs,
