@@ -422,13 +422,16 @@ async function onlineTable(session, test) {
 // A tap answers a game's end that waits for a key. A game that scored nothing goes back to the
 // menu, which lets the pointer go. The button that clicked Play may still be down at the game's
 // first frame, and its shot may score: then the game goes on to its new row of the list, on the
-// text screen, to enter first.
+// text screen, to enter first. Which of the two came is told by the screen, never by the lock,
+// which the tap asks for again and the browser may grant before or after the program moves on.
 async function tapToMenu(page) {
   const picture = await browser.picturePoint(page, 160, 100);
   await page.mouse.click(picture.x, picture.y);
-  await page.waitForFunction(() => document.pointerLockElement === null || document.getElementById('screen').width !== 320,
-    null, kPoll);
-  if (await page.evaluate(() => document.pointerLockElement !== null)) {
+  // The menu is the graphics mode with the lock neither wanted nor held.
+  await page.waitForFunction(() => document.getElementById('screen').width !== 320 ||
+    (document.getElementById('stage').classList.contains('pointer-hidden') && document.pointerLockElement === null),
+  null, kPoll);
+  if (await page.evaluate(() => document.getElementById('screen').width !== 320)) {
     await page.keyboard.type('TAP');
     await page.keyboard.press('Enter');
     await page.keyboard.press('Enter');
