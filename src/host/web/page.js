@@ -190,7 +190,11 @@
     if (lockWanted && !touching()) showNotice('Click the picture to play');
   });
 
-  document.addEventListener('mousemove', (event) => {
+  // A browser hands the page mousemove only at its next animation frame, after the game may
+  // have begun a frame without it; pointerrawupdate comes as soon as the motion does.
+  const kRawMotion = 'onpointerrawupdate' in window;
+  document.addEventListener(kRawMotion ? 'pointerrawupdate' : 'mousemove', (event) => {
+    if (kRawMotion && event.pointerType !== 'mouse') return;
     const at = pointAt(event);
     push({ kind: kMotion, dx: event.movementX, dy: event.movementY, x: at.x, y: at.y, over: at.over, at: event.timeStamp });
   });
@@ -250,7 +254,16 @@
     if (probe) probe.read(pcMs, dueMs);
   }
 
-  function nextEvent(heap32, heapF32, heapU8, at, pcMs) {
+  // The touch events' kinds are page_touch.js's.
+  const kTouchMove = 9;
+  const isMotion = (event) => event !== undefined && (event.kind === kMotion || event.kind === kTouchMove);
+
+  function motionWaiting() {
+    return isMotion(queue[0]);
+  }
+
+  function nextEvent(heap32, heapF32, heapU8, at, pcMs, motionsOnly) {
+    if (motionsOnly && !isMotion(queue[0])) return 0;
     const event = queue.shift();
     if (!event) return 0;
     if (probe) probe.taken(event, pcMs);
@@ -541,6 +554,16 @@
     return bytes;
   }
 
+  // The program's WebAssembly, which tangleroo.js brings as hex: decoded once, for every run.
+  let programBinary = null;
+  function wasmBinary() {
+    if (!programBinary && typeof window.tanglerooWasm === 'string') {
+      programBinary = decodeHex(window.tanglerooWasm);
+      window.tanglerooWasm = null;
+    }
+    return programBinary;
+  }
+
   function setUpFiles() {
     const FS = Module.FS;
     FS.mkdir(kDirectory);
@@ -598,12 +621,13 @@
   function makeModule() {
     return {
       arguments: args.slice(),
+      wasmBinary: wasmBinary(),
       preRun: [setUpFiles],
       onRuntimeInitialized: () => { document.body.dataset.state = 'running'; },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       page: {
-        sleep, inputRead, nextEvent, eventText, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen,
+        sleep, inputRead, motionWaiting, nextEvent, eventText, present, wantPointerLock, speaker, saveScreenshot, toggleFullscreen,
         applyOptions, programEnded, showLines, lockFiles, releaseFiles,
         // For the tests and benchmarks: how far PC time has come, which follows real time.
         pcTimeMs: () => pcMs,

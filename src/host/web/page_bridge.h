@@ -58,8 +58,11 @@ double web_now_ms();
 // Sleeps `ms` milliseconds, returning to the browser meanwhile; with `wakeOnInput` returns
 // early when an event arrives (at once if one is waiting).
 void web_sleep(double ms, int wakeOnInput);
-// Takes the oldest event into `event` at PC time `pcMs`; returns 0 when none is waiting.
-int web_next_event(host::web::PageEvent* event, double pcMs);
+// Takes the oldest event into `event` at PC time `pcMs`; returns 0 when none is waiting (with
+// `motionsOnly`, also when the oldest is no PointerMotion or TouchMove).
+int web_next_event(host::web::PageEvent* event, double pcMs, int motionsOnly);
+// Whether the oldest event waiting is a PointerMotion or a TouchMove.
+int web_motion_waiting();
 // The program is about to read the mouse or the keyboard at PC time `pcMs`, due at page time
 // `dueMs` (for the page's probe, which the benchmarks listen to).
 void web_input_read(double pcMs, double dueMs);

@@ -14,8 +14,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  web_next_event: function(event, pcMs) {
-    return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event, pcMs);
+  web_next_event: function(event, pcMs, motionsOnly) {
+    return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event, pcMs, motionsOnly !== 0);
+  },
+
+  web_motion_waiting: function() {
+    return Module['page'].motionWaiting() ? 1 : 0;
   },
 
   web_input_read: function(pcMs, dueMs) {

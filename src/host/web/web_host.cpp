@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "host/common/key_wait_hint.h"
 #include "host/common/local_time.h"
@@ -104,7 +105,7 @@ void WebHost::pauseWhileAway(pc::Machine& machine, uint64_t nowUs)
         const int64_t sleepMs = messages_.msUntilChange(nowMs()).value_or(kLongestIdleUs / 1000);
         clock_.sleep(clock_.nowNs() + std::max<int64_t>(sleepMs, 1) * 1000000, true);
         PageEvent event;
-        while (pause_.paused() && web_next_event(&event, static_cast<double>(nowUs) / 1000.0) != 0) {
+        while (pause_.paused() && web_next_event(&event, static_cast<double>(nowUs) / 1000.0, 0) != 0) {
             switch (event.kind) {
             case PageEvent::LockChanged:
                 pointer_.captureChanged(machine, event.value != 0);
@@ -242,10 +243,10 @@ bool WebHost::handleWatching(const PageEvent& event)
     return false;
 }
 
-void WebHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
+void WebHost::handleWaiting(pc::Machine& machine, uint64_t nowUs, bool motionsOnly)
 {
     PageEvent event;
-    while (web_next_event(&event, static_cast<double>(nowUs) / 1000.0) != 0) {
+    while (web_next_event(&event, static_cast<double>(nowUs) / 1000.0, motionsOnly ? 1 : 0) != 0) {
         if (replay_ != nullptr ? handleWatching(event) : handle(event, machine, nowUs)) {
             return;
         }
@@ -259,6 +260,12 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
         schedule_.start(clock_.nowNs());
     }
     if (schedule_.sleptThrough(nowUs)) return schedule_.sleptToUs();
+    // An input read's deadline takes its motions and leaves the deadline that was in force,
+    // so that motions that come at every frame hold back nothing else.
+    if (std::exchange(motionsForRead_, false)) {
+        handleWaiting(machine, nowUs, true);
+        return std::max(deadlineAfterRead_, nowUs + 1);
+    }
     schedule_.waitFor(nowUs);
     followCursor(machine);
     followKeyWait(machine);
@@ -282,9 +289,23 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
 uint64_t WebHost::inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
     static_cast<void>(machine);
-    // The page takes its input at the deadlines; the read is only told to the page's probe.
+    // A recording watched takes nothing from the page, nor does a read in a wait that slept
+    // through its deadlines.
+    const bool takes = started_ && replay_ == nullptr && !schedule_.sleptThrough(nowUs);
+    // The browser hands the page its events only while the program sleeps: a read ahead of
+    // real time sleeps until it is due, so that the motions made until then are the read's.
+    if (takes && schedule_.farAhead(nowUs)) schedule_.waitFor(nowUs);
     web_input_read(static_cast<double>(nowUs) / 1000.0, static_cast<double>(schedule_.dueNs(nowUs)) / 1e6);
-    return deadlineUs;
+    if (!takes || web_motion_waiting() == 0) return deadlineUs;
+    // The motions are taken at a deadline a microsecond on, inside the read's own time, where
+    // a replay delivers them too. Only motions: a change of the buttons, the keys and the
+    // pointer lock's comings and goings wait for the deadline in force as before, so that a menu
+    // that asks its regions in turn sees a click whole and a lock's grant keeps its place
+    // after the click that asked for it.
+    motionsForRead_ = true;
+    deadlineAfterRead_ = deadlineUs;
+    takenForReadUs_ = nowUs + 1;
+    return nowUs + 1;
 }
 
 uint64_t WebHost::idleWatching(pc::Machine& machine, uint64_t nowUs)
@@ -302,6 +323,10 @@ uint64_t WebHost::idleWatching(pc::Machine& machine, uint64_t nowUs)
 uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
     if (replay_ != nullptr) return idleWatching(machine, nowUs);
+    // The program has not yet looked at the motions its last read was given: the wait ends
+    // at once, once.
+    const std::optional<uint64_t> takenForRead = std::exchange(takenForReadUs_, std::nullopt);
+    if (takenForRead && nowUs - *takenForRead < pc::Machine::kInputReadUs) return nowUs;
     // In the graphics mode nothing but input (and a held key's repeat) can change what the
     // program sees while it waits, so the page sleeps until then, through the deadlines it
     // would only have presented the same picture at; a text screen may blink, so there the

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "host/common/away_pause.h"
@@ -73,8 +74,9 @@ private:
     // Takes one event to the PC or the page; returns true when the program must see its
     // effect before the next one.
     bool handle(const PageEvent& event, pc::Machine& machine, uint64_t nowUs);
-    // Handles the events that are waiting, up to one that the program must see first.
-    void handleWaiting(pc::Machine& machine, uint64_t nowUs);
+    // Handles the events that are waiting, up to one that the program must see first (with
+    // `motionsOnly`, up to one that is no motion of the pointer or a finger).
+    void handleWaiting(pc::Machine& machine, uint64_t nowUs, bool motionsOnly = false);
     // An event while a recording is watched: only the page's own keys, and Esc.
     bool handleWatching(const PageEvent& event);
     void present(const pc::Machine& machine);
@@ -104,6 +106,12 @@ private:
     bool started_ = false;
     bool lockWanted_ = false;
     bool keyWaitShown_ = false;
+    // The next deadline is an input read's, which takes only the motions waiting, and then
+    // the one that was in force before the read.
+    bool motionsForRead_ = false;
+    uint64_t deadlineAfterRead_ = 0;
+    // The PC time at which the motions waiting at an input read were taken.
+    std::optional<uint64_t> takenForReadUs_;
     pc::Recorder* recorder_ = nullptr;
     std::function<std::string()> gameState_;
     std::string recordingName_;  // the record key's file while it is written

@@ -429,6 +429,27 @@ async function onlineTable(session, test, share) {
   }
 }
 
+// A tap answers a game's end that waits for a key. A game that scored nothing goes back to the
+// menu, which lets the pointer go. The button that clicked Play may still be down at the game's
+// first frame, and its shot may score: then the game goes on to its new row of the list, on the
+// text screen, to enter first. Which of the two came is told by the screen, never by the lock,
+// which the tap asks for again and the browser may grant before or after the program moves on.
+async function tapToMenu(page) {
+  const picture = await browser.picturePoint(page, 160, 100);
+  await page.mouse.click(picture.x, picture.y);
+  await waitFor(page, 'the menu or the list\'s new row after the tap', () => document.getElementById('screen').width !== 320 ||
+    (document.getElementById('stage').classList.contains('pointer-hidden') && document.pointerLockElement === null));
+  if (await page.evaluate(() => document.getElementById('screen').width !== 320)) {
+    await page.keyboard.type('TAP');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Escape');
+  }
+  await arrowShown(page, 'the menu');
+  await pointerLocked(page, false);
+  await waitFor(page, 'the hint to go', () => document.getElementById('message').hidden);
+}
+
 async function main() {
   const { chromium } = require(path.join(path.resolve(modules), 'playwright-core'));
   const executable = browser.findChromium();
@@ -700,22 +721,36 @@ async function main() {
       await waitFor(page, 'the notice to go after Esc', () => document.getElementById('notice').hidden);
       check((await page.evaluate(() => Module.page.pcTimeMs())) >= pausedAt, 'PC time went back');
       await waitFor(page, 'the hint at the game\'s end', () => /tap the picture/.test(document.getElementById('message').textContent));
-      const picture = await browser.picturePoint(page, 160, 100);
-      await page.mouse.click(picture.x, picture.y);
-      // A game that scored nothing goes back to the menu. The button that clicked Play may
-      // still be down at the game's first frame, and its shot may score: then the game goes on
-      // to its new row of the list, on the text screen, to enter first. The pointer, free since
-      // the pause, tells neither: the tap asks for the lock, which may come at once or later.
-      await waitFor(page, 'the menu or the list\'s new row after the tap', () => document.getElementById('screen').width !== 320 ||
-        (document.getElementById('stage').classList.contains('pointer-hidden') && document.pointerLockElement === null));
-      if (await page.evaluate(() => document.getElementById('screen').width !== 320)) {
-        await page.keyboard.type('TAP');
-        await page.keyboard.press('Enter');
-        await page.keyboard.press('Enter');
+      await tapToMenu(page);
+    });
+
+    await test('the pictures and a key come while the mouse moves at every frame', async () => {
+      // The page takes the motions at the game's reads, at deadlines of their own; the
+      // deadlines that present the picture and take the keys must not be put off by them.
+      await browser.clickPicture(page, ...kPlay);
+      await pointerLocked(page, true);
+      await pcTimePasses(page, 300);
+      // Motions between any two of the game's frames: the page's own events, as often as its
+      // timers run (the browser's come no faster than the driver can send them).
+      await page.evaluate(() => {
+        let step = 0;
+        window.moving = setInterval(() => {
+          step += 1;
+          document.dispatchEvent(new PointerEvent('pointerrawupdate', { pointerType: 'mouse', movementX: step % 2 ? 2 : -2 }));
+        }, 1);
+      });
+      try {
+        let last = await pictureHash(page);
+        for (let change = 0; change < 5; change++) {
+          last = await until(page, pictureHash, (hash) => hash !== last, 'a new picture');
+        }
+        await pcTimePasses(page, 500);
         await page.keyboard.press('Escape');
+        await waitFor(page, 'the hint at the game\'s end', () => /tap the picture/.test(document.getElementById('message').textContent));
+      } finally {
+        await page.evaluate(() => clearInterval(window.moving));
       }
-      await arrowShown(page, 'the menu');
-      await waitFor(page, 'the hint to go', () => document.getElementById('message').hidden);
+      await tapToMenu(page);
     });
 
     await test('a pointer lock that the browser grants once the program no longer wants it is let go', async () => {
