@@ -175,19 +175,16 @@ bool SdlHost::inputWaiting(uint64_t nowUs) const
 
 bool SdlHost::sleepUntilEvent(int64_t untilNs)
 {
-    // Events that wait already (one held back in the queue) would end the wait at once.
-    const bool waiting = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-    for (;;) {
-        // SDL waits in whole milliseconds, and only for a window that is shown: the rest is
-        // slept on the clock, so that the wake-up comes on time.
-        const int64_t waitMs = (untilNs - clock_.nowNs()) / 1000000;
-        if (waiting || waitMs <= 0 || (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) != 0) {
-            clock_.sleepUntilNs(untilNs);
-            return false;
-        }
-        const auto waitForMs = static_cast<int>(std::min<int64_t>(waitMs, kLongestEventWaitNs / 1000000));
-        if (SDL_WaitEventTimeout(nullptr, waitForMs) != 0) return true;
+    // Events that wait already (one held back in the queue) would end SDL's wait at once, and
+    // SDL can only block on the events of a window that is shown. It waits in whole
+    // milliseconds: the rest is slept on the clock, so that the wake-up comes on time.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) != SDL_TRUE &&
+        (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) == 0) {
+        const int64_t waitMs = std::min(untilNs - clock_.nowNs(), kLongestEventWaitNs) / 1000000;
+        if (waitMs > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0) return true;
     }
+    clock_.sleepUntilNs(untilNs);
+    return false;
 }
 
 void SdlHost::present(const pc::Machine& machine)
@@ -214,13 +211,14 @@ bool SdlHost::mayHaveChanged(const pc::Machine& machine) const
            keyWaitHintShown(machine, machine.nowUs()) != hintShown_;
 }
 
-bool SdlHost::presentBeforeSleep(const pc::Machine& machine, int64_t untilNs)
+bool SdlHost::presentBeforeSleep(const pc::Machine& machine, int64_t untilNs, bool untilInput)
 {
     if (!mayHaveChanged(machine)) return true;
     if (schedule_.presentAllowed()) {
         present(machine);
     } else if (schedule_.nextPresentNs() < untilNs) {
-        if (sleepUntilEvent(schedule_.nextPresentNs())) return false;
+        if (untilInput && sleepUntilEvent(schedule_.nextPresentNs())) return false;
+        clock_.sleepUntilNs(schedule_.nextPresentNs());
         present(machine);
     }
     return true;
@@ -230,16 +228,21 @@ bool SdlHost::keepPace(pc::Machine& machine, uint64_t nowUs, bool atRead)
 {
     if (nowUs < goOnUntilUs_) return false;
     if (schedule_.farAhead(nowUs)) {
-        SDL_PumpEvents();
-        const bool inputCame = (atRead && inputUnread_) || inputWaiting(nowUs) ||
-                               !presentBeforeSleep(machine, schedule_.dueNs(nowUs)) ||
+        // Only the sleep of a read ends at input: the program could not see it before then.
+        if (!atRead) {
+            presentBeforeSleep(machine, schedule_.dueNs(nowUs), false);
+            schedule_.waitFor(nowUs);
+            return false;
+        }
+        const bool inputCame = inputUnread_ || inputWaiting(nowUs) ||
+                               !presentBeforeSleep(machine, schedule_.dueNs(nowUs), true) ||
                                schedule_.waitFor(nowUs, [this](int64_t ns) { return sleepUntilEvent(ns); });
         if (!inputCame) return false;
-        // The PC goes on at once towards the read that takes it, for the lead's worth of PC
-        // time (the reads and the drawing of a frame of play, as after a sleep to its end),
-        // once it is near enough to real time.
+        // The PC goes on at once to read it, for the lead's worth of PC time (the reads and the
+        // drawing of a frame of play, as after a sleep to its end), once it is near enough to
+        // real time.
         if (!schedule_.nearForInput(nowUs)) {
-            presentBeforeSleep(machine, schedule_.nearForInputNs(nowUs));
+            presentBeforeSleep(machine, schedule_.nearForInputNs(nowUs), false);
             clock_.sleepUntilNs(schedule_.nearForInputNs(nowUs));
         }
         goOnUntilUs_ = nowUs + RealTimeSchedule::kLeadUs;

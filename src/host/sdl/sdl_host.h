@@ -116,14 +116,16 @@ private:
     // until the window has one; true when one came first.
     bool sleepUntilEvent(int64_t untilNs);
     // Sleeps while PC time `nowUs` is too far ahead, presenting first; presents at the
-    // display's rate while the PC is behind. When input comes (or waits, or at a read
-    // (`atRead`) was taken since the last read), returns true at once or once PC time is
-    // near enough to real time, and the PC goes on to read it.
+    // display's rate while the PC is behind. At a read (`atRead`), input that comes during
+    // the sleep ends it, and input that waits (or that a deadline took since the last read)
+    // spares it: then returns true, at once or once PC time is near enough to real time, and
+    // the PC goes on to read it.
     bool keepPace(pc::Machine& machine, uint64_t nowUs, bool atRead);
     // Presents before a sleep until the clock's `untilNs`, if the PC ran since the last
-    // present: now, or at the refresh when that comes before the sleep's end. Returns false
-    // when an event came first, with nothing presented.
-    bool presentBeforeSleep(const pc::Machine& machine, int64_t untilNs);
+    // present: now, or at the refresh when that comes before the sleep's end. With
+    // `untilInput`, an event that comes before the refresh ends the wait with nothing
+    // presented, and returns false.
+    bool presentBeforeSleep(const pc::Machine& machine, int64_t untilNs, bool untilInput);
     // Whether the PC ran or the window had events since the last present.
     bool mayHaveChanged(const pc::Machine& machine) const;
     void present(const pc::Machine& machine);
