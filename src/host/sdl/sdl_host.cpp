@@ -181,7 +181,11 @@ bool SdlHost::sleepUntilEvent(int64_t untilNs)
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) != SDL_TRUE &&
         (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) == 0) {
         const int64_t waitMs = std::min(untilNs - clock_.nowNs(), kLongestEventWaitNs) / 1000000;
-        if (waitMs > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0) return true;
+        if (waitMs > 0) {
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0) return true;
+            // SDL looked at the desktop's input all along: a read just after need not again.
+            inputLookedNs_ = clock_.nowNs();
+        }
     }
     clock_.sleepUntilNs(untilNs);
     return false;
