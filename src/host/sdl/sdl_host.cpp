@@ -238,6 +238,10 @@ bool SdlHost::keepPace(pc::Machine& machine, uint64_t nowUs, bool atRead)
             schedule_.waitFor(nowUs);
             return false;
         }
+        // What came while the PC ran is looked at first: the frame that reads it should have
+        // the next present, not the picture before it.
+        SDL_PumpEvents();
+        inputLookedNs_ = clock_.nowNs();
         const bool inputCame = inputUnread_ || inputWaiting(nowUs) ||
                                !presentBeforeSleep(machine, schedule_.dueNs(nowUs), true) ||
                                schedule_.waitFor(nowUs, [this](int64_t ns) { return sleepUntilEvent(ns); });
