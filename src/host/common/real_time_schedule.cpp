@@ -22,17 +22,4 @@ void RealTimeSchedule::resumeAt(uint64_t pcUs)
     anchorNs_.store(clock_.nowNs() - realNs(pcUs), std::memory_order_release);
 }
 
-void RealTimeSchedule::waitFor(uint64_t pcUs)
-{
-    const int64_t due = dueNs(pcUs);
-    const int64_t now = clock_.nowNs();
-    if (due > now) {
-        caughtUp_ = true;
-        clock_.sleepUntilNs(due);
-    } else if (now - due > (caughtUp_ ? kMaxLagUs : maxStartLagUs_) * 1000) {
-        caughtUp_ = true;
-        anchorNs_.store(now - realNs(pcUs), std::memory_order_release);
-    }
-}
-
 }  // namespace host

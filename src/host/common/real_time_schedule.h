@@ -13,7 +13,10 @@
 // skipped until it has caught up; after a stall longer than a few frames the anchor moves
 // instead, so the game pauses for the stall rather than racing to make the time up. Until PC
 // time has first caught up, a host may forgive a longer lateness: the window's PC time 0 is
-// due when it began to open, and its set-up is not a stall. A wait for input may sleep
+// due when it began to open, and its set-up is not a stall. A host whose sleep ends when the
+// desktop's input comes (the window's) lets the PC go on from there to read it at once, up
+// to kInputLeadUs ahead of real time, rather than when the read is due: the frame that reads
+// it is drawn at once and shown at the next present. A wait for input may sleep
 // through the host's deadlines (nothing but input can change what the program sees); the
 // deadlines on the way are then already past and wait for nothing.
 #pragma once
@@ -43,6 +46,11 @@ public:
     // How far PC time may run ahead of real time before the host sleeps: more than a frame
     // of play's input reads (eight at 250 us), so that a frame runs in one go.
     static constexpr int64_t kLeadUs = 4000;
+    // How far PC time may run ahead of real time for the program to read the desktop's input
+    // as soon as it comes rather than when its next read is due: a frame of play (some 11 ms
+    // at five frames a clock tick) past the lead, so that a motion that comes just after a
+    // frame began is read by the next frame at once.
+    static constexpr int64_t kInputLeadUs = 16000;
 
     RealTimeSchedule(RealClock& clock, int64_t maxStartLagUs) : clock_(clock), maxStartLagUs_(maxStartLagUs) {}
 
@@ -55,7 +63,30 @@ public:
     // PC time `pcUs` is due now: after the host held the PC still (a pause), it goes on from there.
     void resumeAt(uint64_t pcUs);
     // Sleeps until PC time `pcUs` is due (at once when it is already past).
-    void waitFor(uint64_t pcUs);
+    void waitFor(uint64_t pcUs)
+    {
+        waitFor(pcUs, [this](int64_t ns) {
+            clock_.sleepUntilNs(ns);
+            return false;
+        });
+    }
+    // The same through the host's own sleep, `sleep(ns)`, which may end before the clock's
+    // time `ns` when input comes and then returns true; so does this.
+    template <typename Sleep>
+    bool waitFor(uint64_t pcUs, Sleep sleep)
+    {
+        const int64_t due = dueNs(pcUs);
+        const int64_t now = clock_.nowNs();
+        if (due > now) {
+            caughtUp_ = true;
+            return sleep(due);
+        }
+        if (now - due > (caughtUp_ ? kMaxLagUs : maxStartLagUs_) * 1000) {
+            caughtUp_ = true;
+            anchorNs_.store(now - realNs(pcUs), std::memory_order_release);
+        }
+        return false;
+    }
     // The PC time that is due now (before the start: 0).
     uint64_t pcNow() const;
     // The clock's time at which PC time `pcUs` is due.
@@ -64,6 +95,11 @@ public:
     int64_t anchorNs() const { return anchorNs_.load(std::memory_order_acquire); }
     // Whether PC time `pcUs` is more than kLeadUs ahead of real time: time to sleep.
     bool farAhead(uint64_t pcUs) const { return dueNs(pcUs) - clock_.nowNs() > kLeadUs * 1000; }
+    // Whether PC time `pcUs` is within kInputLeadUs of real time: near enough to run to at
+    // once for input.
+    bool nearForInput(uint64_t pcUs) const { return dueNs(pcUs) - clock_.nowNs() <= kInputLeadUs * 1000; }
+    // The clock's time from which PC time `pcUs` is near enough for input.
+    int64_t nearForInputNs(uint64_t pcUs) const { return dueNs(pcUs) - kInputLeadUs * 1000; }
     // Whether PC time `pcUs` is already due.
     bool due(uint64_t pcUs) const { return dueNs(pcUs) <= clock_.nowNs(); }
 

@@ -133,26 +133,29 @@ std::optional<uint64_t> SdlHost::nextEventHeldUntilUs(uint64_t nowUs) const
     return input_->heldUntilUs(event, nowUs);
 }
 
-void SdlHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
+bool SdlHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
 {
     SDL_Event event;
+    bool handled = false;
     for (;;) {
         SDL_PumpEvents();
-        if (nextEventHeldUntilUs(nowUs)) return;
-        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return;
-        if (handle(event, machine, nowUs)) return;
+        if (nextEventHeldUntilUs(nowUs)) return handled;
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return handled;
+        handled = true;
+        if (handle(event, machine, nowUs)) return handled;
     }
 }
 
-void SdlHost::takeInput(pc::Machine& machine, uint64_t nowUs)
+bool SdlHost::takeInput(pc::Machine& machine, uint64_t nowUs)
 {
     // The pointer maps the window onto the picture last shown: a new video mode is shown at
     // once, so that the pointer is not mapped onto the old one's size.
     if (presentedMode_ != machine.video().mode()) present(machine);
     inputLookedNs_ = clock_.nowNs();
     input_->beforeEvents(machine, nowUs);
-    handleWaiting(machine, nowUs);
+    const bool handled = handleWaiting(machine, nowUs);
     input_->afterEvents(machine, nowUs);
+    return handled;
 }
 
 bool SdlHost::waitForEvents(int64_t untilNs)
@@ -179,6 +182,29 @@ int64_t SdlHost::dueNs(uint64_t pcUs) const
     return pcUs == IdleWait::kNever ? std::numeric_limits<int64_t>::max() : schedule_.dueNs(pcUs);
 }
 
+bool SdlHost::inputWaiting(uint64_t nowUs) const
+{
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE && !nextEventHeldUntilUs(nowUs);
+}
+
+bool SdlHost::sleepUntilEvent(int64_t untilNs)
+{
+    // Events that wait already (one held back in the queue) would end SDL's wait at once, and
+    // SDL can only block on the events of a window that is shown. It waits in whole
+    // milliseconds: the rest is slept on the clock, so that the wake-up comes on time.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) != SDL_TRUE &&
+        (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) == 0) {
+        const int64_t waitMs = std::min(untilNs - clock_.nowNs(), kLongestEventWaitNs) / 1000000;
+        if (waitMs > 0) {
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0) return true;
+            // SDL looked at the desktop's input all along: a read just after need not again.
+            inputLookedNs_ = clock_.nowNs();
+        }
+    }
+    clock_.sleepUntilNs(untilNs);
+    return false;
+}
+
 void SdlHost::present(const pc::Machine& machine)
 {
     presentedAtUs_ = machine.nowUs();
@@ -203,28 +229,54 @@ bool SdlHost::mayHaveChanged(const pc::Machine& machine) const
            keyWaitHintShown(machine, machine.nowUs()) != hintShown_;
 }
 
-void SdlHost::presentBeforeSleep(const pc::Machine& machine, uint64_t untilUs)
+bool SdlHost::presentBeforeSleep(const pc::Machine& machine, int64_t untilNs, bool untilInput)
 {
-    if (!mayHaveChanged(machine)) return;
+    if (!mayHaveChanged(machine)) return true;
     if (schedule_.presentAllowed()) {
         present(machine);
-    } else if (schedule_.nextPresentNs() < schedule_.dueNs(untilUs)) {
+    } else if (schedule_.nextPresentNs() < untilNs) {
+        if (untilInput && sleepUntilEvent(schedule_.nextPresentNs())) return false;
         clock_.sleepUntilNs(schedule_.nextPresentNs());
         present(machine);
     }
+    return true;
 }
 
-void SdlHost::keepPace(pc::Machine& machine, uint64_t nowUs)
+bool SdlHost::keepPace(pc::Machine& machine, uint64_t nowUs, bool atRead)
 {
+    if (nowUs < goOnUntilUs_) return false;
     if (schedule_.farAhead(nowUs)) {
-        presentBeforeSleep(machine, nowUs);
-        schedule_.waitFor(nowUs);
-    } else if (schedule_.due(nowUs)) {
+        // Only the sleep of a read ends at input: the program could not see it before then.
+        if (!atRead) {
+            presentBeforeSleep(machine, schedule_.dueNs(nowUs), false);
+            schedule_.waitFor(nowUs);
+            return false;
+        }
+        // What came while the PC ran is looked at first: the frame that reads it should have
+        // the next present, not the picture before it.
+        SDL_PumpEvents();
+        inputLookedNs_ = clock_.nowNs();
+        const bool inputCame = inputUnread_ || inputWaiting(nowUs) ||
+                               !presentBeforeSleep(machine, schedule_.dueNs(nowUs), true) ||
+                               schedule_.waitFor(nowUs, [this](int64_t ns) { return sleepUntilEvent(ns); });
+        if (!inputCame) return false;
+        // The PC goes on at once to read it, for the lead's worth of PC time (the reads and the
+        // drawing of a frame of play, as after a sleep to its end), once it is near enough to
+        // real time.
+        if (!schedule_.nearForInput(nowUs)) {
+            presentBeforeSleep(machine, schedule_.nearForInputNs(nowUs), false);
+            clock_.sleepUntilNs(schedule_.nearForInputNs(nowUs));
+        }
+        goOnUntilUs_ = nowUs + RealTimeSchedule::kLeadUs;
+        return true;
+    }
+    if (schedule_.due(nowUs)) {
         // Behind real time (or just on it) the PC never sleeps: what it drew is shown at
         // the display's rate, wherever in a frame it is.
         schedule_.waitFor(nowUs);
         if (schedule_.presentAllowed()) present(machine);
     }
+    return false;
 }
 
 uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
@@ -234,8 +286,10 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
         anchorNs_.reset();
     }
     if (schedule_.sleptThrough(nowUs)) return schedule_.sleptToUs();
-    if (!input_->catchingUp(nowUs)) keepPace(machine, nowUs);
-    takeInput(machine, nowUs);
+    if (!input_->catchingUp(nowUs)) keepPace(machine, nowUs, false);
+    // Input taken here at a read's own deadline is read there; at another, the program's next
+    // read goes on to it at once.
+    if (takeInput(machine, nowUs) && nowUs != takenForReadUs_) inputUnread_ = true;
     if (submission_ != nullptr) submission_->atDeadline(machine);
     return input_->deadline(nowUs, nowUs + schedule_.refreshUs());
 }
@@ -243,11 +297,12 @@ uint64_t SdlHost::sync(pc::Machine& machine, uint64_t nowUs)
 uint64_t SdlHost::inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs)
 {
     if (schedule_.sleptThrough(nowUs) || input_->catchingUp(nowUs)) return deadlineUs;
-    keepPace(machine, nowUs);
+    const bool inputCame = keepPace(machine, nowUs, true);
+    inputUnread_ = false;
     // The reads of a frame follow each other within microseconds of real time: the desktop
-    // is asked again once it may have something new.
+    // is asked again once it may have something new, or when input ended the sleep.
     const int64_t nowNs = clock_.nowNs();
-    if (nowNs - inputLookedNs_ < kInputLookedAgainNs) return deadlineUs;
+    if (!inputCame && nowNs - inputLookedNs_ < kInputLookedAgainNs) return deadlineUs;
     inputLookedNs_ = nowNs;
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) != SDL_TRUE) return deadlineUs;

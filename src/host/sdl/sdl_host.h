@@ -11,9 +11,14 @@
 // of play (its reads and its drawing, some 2 ms of PC time) so runs right after a wake-up
 // with the input of that moment and is shown when the PC next has to wait, within a
 // millisecond of real time, rather than a refresh later; the reads inside a frame cost no
-// sleep. At a read that finds the desktop with input (looked at once a millisecond), the
-// host asks for a deadline a microsecond on and takes the input there, inside the read's own
-// time, where a replay delivers it too: the recording holds the same and replays the same.
+// sleep. Input that comes while the host sleeps (or waits for the refresh to present) ends
+// the sleep: the PC goes on to its next read at once, up to the schedule's input lead ahead
+// of real time, so that the frame that reads a motion is drawn when the motion comes rather
+// than when the frame is due, and shown at the next present; the PC time it is read at is
+// kept in the recording as any other. At a read that finds the desktop with input (looked at
+// once a millisecond, or at once after such a wake-up), the host asks for a deadline a
+// microsecond on and takes the input there, inside the read's own time, where a replay
+// delivers it too: the recording holds the same and replays the same.
 // A change of the mouse's buttons that follows the one before sooner than a mouse report waits
 // in the window's queue, with everything behind it, until the PC time it may be taken at.
 // While PC time is behind real time the host shows the picture at the display's rate.
@@ -98,22 +103,33 @@ private:
     // closes. Returns true when the program must see the event's effect before the next one.
     bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs);
     // Handles the events that are waiting, up to one that the program must see first or one
-    // that must wait in the queue.
-    void handleWaiting(pc::Machine& machine, uint64_t nowUs);
+    // that must wait in the queue; returns whether there were any.
+    bool handleWaiting(pc::Machine& machine, uint64_t nowUs);
     // When the event next in the queue must wait there at PC time `nowUs`: until when.
     std::optional<uint64_t> nextEventHeldUntilUs(uint64_t nowUs) const;
-    // The window's events to the input source, with what it does before and after them.
-    void takeInput(pc::Machine& machine, uint64_t nowUs);
+    // The window's events to the input source, with what it does before and after them;
+    // returns whether there were any.
+    bool takeInput(pc::Machine& machine, uint64_t nowUs);
     // Waits until the clock reaches `untilNs`; true when an event came first.
     bool waitForEvents(int64_t untilNs);
     // When PC time `pcUs` is due on the clock (IdleWait::kNever: never).
     int64_t dueNs(uint64_t pcUs) const;
+    // Whether the window has events that may be taken at PC time `nowUs`.
+    bool inputWaiting(uint64_t nowUs) const;
+    // Sleeps until the clock reaches `untilNs` or, unless events wait already in the queue,
+    // until the window has one; true when one came first.
+    bool sleepUntilEvent(int64_t untilNs);
     // Sleeps while PC time `nowUs` is too far ahead, presenting first; presents at the
-    // display's rate while the PC is behind.
-    void keepPace(pc::Machine& machine, uint64_t nowUs);
-    // Presents before a sleep until PC time `untilUs` is due, if the PC ran since the last
-    // present: now, or at the refresh when that comes before the sleep's end.
-    void presentBeforeSleep(const pc::Machine& machine, uint64_t untilUs);
+    // display's rate while the PC is behind. At a read (`atRead`), input that comes during
+    // the sleep ends it, and input that waits (or that a deadline took since the last read)
+    // spares it: then returns true, at once or once PC time is near enough to real time, and
+    // the PC goes on to read it.
+    bool keepPace(pc::Machine& machine, uint64_t nowUs, bool atRead);
+    // Presents before a sleep until the clock's `untilNs`, if the PC ran since the last
+    // present: now, or at the refresh when that comes before the sleep's end. With
+    // `untilInput`, an event that comes before the refresh ends the wait with nothing
+    // presented, and returns false.
+    bool presentBeforeSleep(const pc::Machine& machine, int64_t untilNs, bool untilInput);
     // Whether the PC ran or the window had events since the last present.
     bool mayHaveChanged(const pc::Machine& machine) const;
     void present(const pc::Machine& machine);
@@ -155,6 +171,8 @@ private:
     std::optional<int64_t> messageChangeAtMs_;
     bool hintShown_ = false;
     int64_t inputLookedNs_ = 0;               // when the desktop's input was last looked at
+    bool inputUnread_ = false;                // a deadline took input since the program's last read
+    uint64_t goOnUntilUs_ = 0;                // after input came, the PC goes on without sleeping until then
     std::optional<uint64_t> takenForReadUs_;  // the deadline of the last input read that found input
     bool soundTried_ = false;
     AudioProbe* audioProbe_ = nullptr;

@@ -112,6 +112,30 @@ TEST(RealTimeSchedule, SleepsOnlyWhenPcTimeIsMoreThanTheLeadAhead)
     EXPECT_FALSE(schedule.due(10001));
 }
 
+TEST(RealTimeSchedule, ASleepThatInputEndsEarlyLetsThePcGoOnUpToTheInputLead)
+{
+    FakeClock clock;
+    RealTimeSchedule schedule(clock, RealTimeSchedule::kMaxStartLagUs);
+    schedule.start(0);
+    // Input came 3 ms into a sleep towards PC time 11 ms.
+    std::vector<int64_t> asked;
+    const auto inputAt3Ms = [&](int64_t ns) {
+        asked.push_back(ns);
+        clock.setMs(3.0);
+        return true;
+    };
+    EXPECT_TRUE(schedule.waitFor(11000, inputAt3Ms));
+    EXPECT_EQ(asked, (std::vector<int64_t>{11 * kMs}));
+    EXPECT_TRUE(schedule.nearForInput(3000 + RealTimeSchedule::kInputLeadUs));
+    EXPECT_FALSE(schedule.nearForInput(3001 + RealTimeSchedule::kInputLeadUs));
+    EXPECT_EQ(schedule.nearForInputNs(20000 + RealTimeSchedule::kInputLeadUs), 20 * kMs);
+    // The sleep counts as having caught up: a lateness past kMaxLagUs is now a stall.
+    clock.setMs(200.0);
+    EXPECT_FALSE(schedule.waitFor(100000, inputAt3Ms));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(schedule.anchorNs(), 100 * kMs);
+}
+
 TEST(RealTimeSchedule, TheDeadlinesThatAWaitForInputSleptThroughWaitForNothing)
 {
     FakeClock clock;
