@@ -9,6 +9,7 @@
 #include "host/sdl/drawable_size.h"
 #include "host/sdl/screenshot_file.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/x11_error_handler.h"
 
 namespace host::sdl {
 
@@ -89,6 +90,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::ostream& log)
 {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     nameTheApplication();
+    handleX11Errors();
     if (const auto failure = startVideo()) {
         log << "tangleroo: " << *failure << ".\n"
             << "To run without a window, use: tangleroo --headless SCRIPT\n";
