@@ -22,19 +22,33 @@ void FramePresenter::present(const pc::Picture& picture, std::vector<Rect>& chan
     }
     const std::vector<RowSpan>& changes = changes_.find(picture, whole_ || palette_ != shownPalette_);
 
+    // What the target shows is the scaled source_ unless it is new or the picture's size changed.
+    const bool redoAll = whole_ || !scaler_.configuredFor(picture.width, picture.height, rect_.width, rect_.height);
     const auto width = static_cast<size_t>(picture.width);
     source_.resize(width * picture.height);
+    runs_.clear();
     for (const RowSpan& change : changes) {
         const size_t start = change.row * width;
+        int first = -1;
+        int last = -1;
         for (int x = change.first; x <= change.last; ++x) {
-            source_[start + x] = palette_[picture.pixels[start + x]];
+            const uint32_t pixel = palette_[picture.pixels[start + x]];
+            if (!redoAll && source_[start + x] == pixel) continue;
+            source_[start + x] = pixel;
+            if (first >= 0 && x - last > kRunGap) {
+                runs_.push_back({change.row, first, last});
+                first = -1;
+            }
+            if (first < 0) first = x;
+            last = x;
         }
+        if (first >= 0) runs_.push_back({change.row, first, last});
     }
     if (!scaler_.configuredFor(picture.width, picture.height, rect_.width, rect_.height)) {
         scaler_.configure(picture.width, picture.height, rect_.width, rect_.height);
     }
     const size_t firstChanged = changed.size();
-    scaler_.scale(source_.data(), changes, target_ + static_cast<size_t>(rect_.y) * pitch_ + rect_.x, pitch_, changed);
+    scaler_.scale(source_.data(), runs_, target_ + static_cast<size_t>(rect_.y) * pitch_ + rect_.x, pitch_, changed);
     for (size_t i = firstChanged; i < changed.size(); ++i) {
         changed[i].x += rect_.x;
         changed[i].y += rect_.y;

@@ -1,7 +1,9 @@
 // Turns the PC's picture into window pixels, redoing only what changed since the last one.
 //
-// Only the span of columns that differs in each row from the picture shown before is
-// converted and scaled (a palette change or a new target redoes all).
+// Only the pixels that differ from the picture shown before are converted and scaled: in
+// each row the runs of them (a palette change or a new target redoes all). Runs closer than
+// a few pixels are scaled as one; a row in play holds a sprite or two far apart, whose span
+// is several times what changed.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,9 @@ public:
     void present(const pc::Picture& picture, std::vector<Rect>& changed);
 
 private:
+    // Changed pixels at most this far apart in a row are scaled in one run.
+    static constexpr int kRunGap = 8;
+
     uint32_t* target_ = nullptr;
     int pitch_ = 0;
     Rect rect_;
@@ -47,7 +52,8 @@ private:
     PictureChanges changes_;
     std::vector<uint32_t> palette_;
     std::vector<uint32_t> shownPalette_;
-    std::vector<uint32_t> source_;
+    std::vector<uint32_t> source_;  // the picture shown, in window pixels
+    std::vector<RowSpan> runs_;     // the runs of changed pixels, kept so that a present allocates nothing
     SharpScaler scaler_;
 };
 

@@ -100,7 +100,7 @@ void SharpScaler::scale(const uint32_t* source, const std::vector<RowSpan>& chan
             }
         }
 
-        if (change.row == bandSourceRow + 1) {
+        if (change.row == bandSourceRow || change.row == bandSourceRow + 1) {
             const int right = std::max(band.x + band.width, lastOut + 1);
             band.x = std::min(band.x, firstOut);
             band.width = right - band.x;

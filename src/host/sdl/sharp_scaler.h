@@ -5,7 +5,7 @@
 // is blurred, and at any other scale every source pixel keeps exactly its share of the width
 // and height (no column or row drawn wider than its neighbours), with soft one-pixel seams.
 //
-// Only what changed is redone: for each source row that changed, the span of columns that
+// Only what changed is redone: for each source row that changed, each span of columns that
 // changed is scaled once horizontally into a row cache, and the output rows of that source
 // row are copies of it (rows on a seam are mixes of two cached rows). A present therefore
 // costs in proportion to what moved, which keeps a software-only display (Xvfb, a weak
@@ -31,8 +31,9 @@ public:
 
     // Scales the changed spans of `source` (sourceWidth x sourceHeight pixels, row by row)
     // into `out` (outWidth x outHeight pixels with a row stride of `outPitch` pixels).
-    // Spans must come in order of rows, one per row. Appends the output rectangles that
-    // changed, in output coordinates, bands of consecutive rows merged.
+    // Spans must come in order of rows and, within a row, of columns, none overlapping.
+    // Appends the output rectangles that changed, in output coordinates, the spans of a row
+    // and of consecutive rows merged into bands.
     void scale(const uint32_t* source, const std::vector<RowSpan>& changes, uint32_t* out, int outPitch,
                std::vector<Rect>& changed);
 
