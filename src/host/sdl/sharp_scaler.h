@@ -70,4 +70,15 @@ inline uint32_t mixPixels(uint32_t a, uint32_t b, uint32_t weight)
     return evens | odds;
 }
 
+// Two pixels side by side in 64 bits, each mixed as mixPixels does: a channel's sum is at
+// most 255 * 256, which keeps to its 16 bits.
+inline uint64_t mixPixelPairs(uint64_t a, uint64_t b, uint64_t weight)
+{
+    constexpr uint64_t kEvens = 0x00FF00FF00FF00FFull;
+    const uint64_t rest = 256 - weight;
+    const uint64_t evens = (((a & kEvens) * weight + (b & kEvens) * rest) >> 8) & kEvens;
+    const uint64_t odds = (((a >> 8) & kEvens) * weight + ((b >> 8) & kEvens) * rest) & ~kEvens;
+    return evens | odds;
+}
+
 }  // namespace host::sdl

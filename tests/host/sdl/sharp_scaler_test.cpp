@@ -101,6 +101,21 @@ TEST(SharpScaler, SeamsMixTwoNeighboursByCoverage)
     EXPECT_EQ(row[5], 0u);
 }
 
+TEST(SharpScaler, PairsMixAsSinglePixelsDo)
+{
+    std::mt19937 random(9);
+    for (int step = 0; step < 10000; ++step) {
+        const uint32_t a[2] = {static_cast<uint32_t>(random()),
+                               step % 7 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random())};
+        const uint32_t b[2] = {static_cast<uint32_t>(random()), step % 5 == 0 ? 0u : static_cast<uint32_t>(random())};
+        const uint32_t weight = static_cast<uint32_t>(random() % 257);
+        const uint64_t mixed =
+            host::sdl::mixPixelPairs(a[0] | uint64_t{a[1]} << 32, b[0] | uint64_t{b[1]} << 32, weight);
+        ASSERT_EQ(static_cast<uint32_t>(mixed), host::sdl::mixPixels(a[0], b[0], weight));
+        ASSERT_EQ(static_cast<uint32_t>(mixed >> 32), host::sdl::mixPixels(a[1], b[1], weight));
+    }
+}
+
 TEST(SharpScaler, AWindowSmallerThanThePictureIsDrawnInsideItsOwnPixels)
 {
     // A tiling desktop may ignore the window's minimum size. Changes to source pixels that
