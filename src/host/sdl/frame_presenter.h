@@ -43,6 +43,12 @@ public:
 private:
     // Changed pixels at most this far apart in a row are scaled in one run.
     static constexpr int kRunGap = 8;
+    // The pixels looked at together for changes.
+    static constexpr int kBlock = 16;
+
+    // Converts the pixels of `changes` into source_ and finds the runs of them that changed
+    // (all, with `redoAll`).
+    void convertRuns(const pc::Picture& picture, const std::vector<RowSpan>& changes, bool redoAll);
 
     uint32_t* target_ = nullptr;
     int pitch_ = 0;
