@@ -11,7 +11,8 @@ namespace host::sdl {
 
 X11Connection::X11Connection(SDL_Window* window)
 {
-    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) != "x11") return;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
