@@ -1,7 +1,9 @@
 // Turns the PC's picture into window pixels, redoing only what changed since the last one.
 //
-// Only the span of columns that differs in each row from the picture shown before is
-// converted and scaled (a palette change or a new target redoes all).
+// Only the pixels that differ from the picture shown before are converted and scaled: in
+// each row the runs of them (a palette change or a new target redoes all). Runs closer than
+// a few pixels are scaled as one; a row in play holds a sprite or two far apart, whose span
+// is several times what changed.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,15 @@ public:
     void present(const pc::Picture& picture, std::vector<Rect>& changed);
 
 private:
+    // Changed pixels at most this far apart in a row are scaled in one run.
+    static constexpr int kRunGap = 8;
+    // The pixels looked at together for changes.
+    static constexpr int kBlock = 16;
+
+    // Converts the pixels of `changes` into source_ and finds the runs of them that changed
+    // (all, with `redoAll`).
+    void convertRuns(const pc::Picture& picture, const std::vector<RowSpan>& changes, bool redoAll);
+
     uint32_t* target_ = nullptr;
     int pitch_ = 0;
     Rect rect_;
@@ -47,7 +58,8 @@ private:
     PictureChanges changes_;
     std::vector<uint32_t> palette_;
     std::vector<uint32_t> shownPalette_;
-    std::vector<uint32_t> source_;
+    std::vector<uint32_t> source_;  // the picture shown, in window pixels
+    std::vector<RowSpan> runs_;     // the runs of changed pixels, kept so that a present allocates nothing
     SharpScaler scaler_;
 };
 

@@ -19,6 +19,8 @@ namespace {
 constexpr int64_t kLongestEventWaitNs = 1000000000;
 // How long after the desktop's input was last looked at an input read looks again.
 constexpr int64_t kInputLookedAgainNs = 1000000;
+// How long the host may go without SDL's whole event pump while the display sends nothing.
+constexpr int64_t kWholePumpEveryNs = 100000000;
 
 bool isAway(const SDL_Event& event)
 {
@@ -33,6 +35,7 @@ SdlHost::SdlHost(const Options& options, std::unique_ptr<Window> window, std::os
     : log_(log),
       pause_(options.pauseWhenInactive),
       window_(std::move(window)),
+      connection_(window_->handle()),
       schedule_(clock_, RealTimeSchedule::kMaxStartLagUs),
       anchorNs_(openedAtNs),
       windowKeys_(options, *window_, log, std::move(remember),
@@ -133,12 +136,20 @@ std::optional<uint64_t> SdlHost::nextEventHeldUntilUs(uint64_t nowUs) const
     return input_->heldUntilUs(event, nowUs);
 }
 
+void SdlHost::pumpEvents()
+{
+    const int64_t nowNs = clock_.nowNs();
+    if (connection_.serves() && connection_.quiet() && nowNs - wholePumpNs_ < kWholePumpEveryNs) return;
+    SDL_PumpEvents();
+    wholePumpNs_ = nowNs;
+}
+
 bool SdlHost::handleWaiting(pc::Machine& machine, uint64_t nowUs)
 {
     SDL_Event event;
     bool handled = false;
     for (;;) {
-        SDL_PumpEvents();
+        pumpEvents();
         if (nextEventHeldUntilUs(nowUs)) return handled;
         if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return handled;
         handled = true;
@@ -189,15 +200,19 @@ bool SdlHost::inputWaiting(uint64_t nowUs) const
 
 bool SdlHost::sleepUntilEvent(int64_t untilNs)
 {
-    // Events that wait already (one held back in the queue) would end SDL's wait at once, and
-    // SDL can only block on the events of a window that is shown. It waits in whole
-    // milliseconds: the rest is slept on the clock, so that the wake-up comes on time.
+    // Events that wait already (one held back in the queue) would end the wait at once, and
+    // SDL can only block on the events of a window that is shown. On X11 the wait is on the
+    // display's connection; SDL's waits in whole milliseconds, and the rest is slept on the
+    // clock, so that the wake-up comes on time.
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) != SDL_TRUE &&
         (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_HIDDEN) == 0) {
-        const int64_t waitMs = std::min(untilNs - clock_.nowNs(), kLongestEventWaitNs) / 1000000;
-        if (waitMs > 0) {
-            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0) return true;
-            // SDL looked at the desktop's input all along: a read just after need not again.
+        const int64_t waitNs = std::min(untilNs - clock_.nowNs(), kLongestEventWaitNs);
+        const bool onConnection = connection_.serves();
+        if (onConnection ? waitNs > 0 : waitNs >= 1000000) {
+            const bool came = onConnection ? connection_.sleepUntilNs(clock_.nowNs() + waitNs, clock_)
+                                           : SDL_WaitEventTimeout(nullptr, static_cast<int>(waitNs / 1000000)) != 0;
+            if (came) return true;
+            // The desktop's input was looked at all along: a read just after need not again.
             inputLookedNs_ = clock_.nowNs();
         }
     }
@@ -254,7 +269,7 @@ bool SdlHost::keepPace(pc::Machine& machine, uint64_t nowUs, bool atRead)
         }
         // What came while the PC ran is looked at first: the frame that reads it should have
         // the next present, not the picture before it.
-        SDL_PumpEvents();
+        pumpEvents();
         inputLookedNs_ = clock_.nowNs();
         const bool inputCame = inputUnread_ || inputWaiting(nowUs) ||
                                !presentBeforeSleep(machine, schedule_.dueNs(nowUs), true) ||
@@ -304,7 +319,7 @@ uint64_t SdlHost::inputRead(pc::Machine& machine, uint64_t nowUs, uint64_t deadl
     const int64_t nowNs = clock_.nowNs();
     if (!inputCame && nowNs - inputLookedNs_ < kInputLookedAgainNs) return deadlineUs;
     inputLookedNs_ = nowNs;
-    SDL_PumpEvents();
+    pumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) != SDL_TRUE) return deadlineUs;
     if (const auto held = nextEventHeldUntilUs(nowUs)) return std::min(deadlineUs, *held);
     // The events are taken at a deadline a microsecond on, inside the read's own time, where

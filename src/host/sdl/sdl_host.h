@@ -43,6 +43,7 @@
 #include "host/sdl/steady_clock.h"
 #include "host/sdl/window.h"
 #include "host/sdl/window_keys.h"
+#include "host/sdl/x11_connection.h"
 #include "pc/host_port.h"
 #include "pc/journal_player.h"
 #include "pc/recorder.h"
@@ -102,6 +103,9 @@ private:
     // Takes one event to the window and the input source; ends the program when the window
     // closes. Returns true when the program must see the event's effect before the next one.
     bool handle(const SDL_Event& event, pc::Machine& machine, uint64_t nowUs);
+    // SDL's event pump, but on X11 only when the display sent something or the last whole
+    // pump is a while ago (see X11Connection).
+    void pumpEvents();
     // Handles the events that are waiting, up to one that the program must see first or one
     // that must wait in the queue; returns whether there were any.
     bool handleWaiting(pc::Machine& machine, uint64_t nowUs);
@@ -155,6 +159,7 @@ private:
     std::string_view standing_;  // a bottom line that stays, over the messages
     bool left_ = false;
     std::unique_ptr<Window> window_;
+    X11Connection connection_;
     pc::Picture presented_;  // kept, so that a present allocates nothing
     SteadyClock clock_;
     RealTimeSchedule schedule_;
@@ -171,6 +176,7 @@ private:
     std::optional<int64_t> messageChangeAtMs_;
     bool hintShown_ = false;
     int64_t inputLookedNs_ = 0;               // when the desktop's input was last looked at
+    int64_t wholePumpNs_ = 0;                 // when SDL's event pump last ran
     bool inputUnread_ = false;                // a deadline took input since the program's last read
     uint64_t goOnUntilUs_ = 0;                // after input came, the PC goes on without sleeping until then
     std::optional<uint64_t> takenForReadUs_;  // the deadline of the last input read that found input

@@ -95,12 +95,19 @@ void SharpScaler::scale(const uint32_t* source, const std::vector<RowSpan>& chan
                 continue;
             }
             const uint32_t* lower = cacheRow(tap.source + 1) + firstOut;
-            for (int i = 0; i < columns; ++i) {
-                line[i] = mixPixels(upper[i], lower[i], tap.weight);
+            int i = 0;
+            for (; i + 1 < columns; i += 2) {
+                uint64_t upperPair = 0;
+                uint64_t lowerPair = 0;
+                std::memcpy(&upperPair, upper + i, sizeof upperPair);
+                std::memcpy(&lowerPair, lower + i, sizeof lowerPair);
+                const uint64_t mixed = mixPixelPairs(upperPair, lowerPair, tap.weight);
+                std::memcpy(line + i, &mixed, sizeof mixed);
             }
+            if (i < columns) line[i] = mixPixels(upper[i], lower[i], tap.weight);
         }
 
-        if (change.row == bandSourceRow + 1) {
+        if (change.row == bandSourceRow || change.row == bandSourceRow + 1) {
             const int right = std::max(band.x + band.width, lastOut + 1);
             band.x = std::min(band.x, firstOut);
             band.width = right - band.x;

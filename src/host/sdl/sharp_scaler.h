@@ -5,7 +5,7 @@
 // is blurred, and at any other scale every source pixel keeps exactly its share of the width
 // and height (no column or row drawn wider than its neighbours), with soft one-pixel seams.
 //
-// Only what changed is redone: for each source row that changed, the span of columns that
+// Only what changed is redone: for each source row that changed, each span of columns that
 // changed is scaled once horizontally into a row cache, and the output rows of that source
 // row are copies of it (rows on a seam are mixes of two cached rows). A present therefore
 // costs in proportion to what moved, which keeps a software-only display (Xvfb, a weak
@@ -31,8 +31,9 @@ public:
 
     // Scales the changed spans of `source` (sourceWidth x sourceHeight pixels, row by row)
     // into `out` (outWidth x outHeight pixels with a row stride of `outPitch` pixels).
-    // Spans must come in order of rows, one per row. Appends the output rectangles that
-    // changed, in output coordinates, bands of consecutive rows merged.
+    // Spans must come in order of rows and, within a row, of columns, none overlapping.
+    // Appends the output rectangles that changed, in output coordinates, the spans of a row
+    // and of consecutive rows merged into bands.
     void scale(const uint32_t* source, const std::vector<RowSpan>& changes, uint32_t* out, int outPitch,
                std::vector<Rect>& changed);
 
@@ -66,6 +67,17 @@ inline uint32_t mixPixels(uint32_t a, uint32_t b, uint32_t weight)
     const uint32_t rest = 256 - weight;
     const uint32_t evens = (((a & 0x00FF00FFu) * weight + (b & 0x00FF00FFu) * rest) >> 8) & 0x00FF00FFu;
     const uint32_t odds = (((a >> 8) & 0x00FF00FFu) * weight + ((b >> 8) & 0x00FF00FFu) * rest) & 0xFF00FF00u;
+    return evens | odds;
+}
+
+// Two pixels side by side in 64 bits, each mixed as mixPixels does: a channel's sum is at
+// most 255 * 256, which keeps to its 16 bits.
+inline uint64_t mixPixelPairs(uint64_t a, uint64_t b, uint64_t weight)
+{
+    constexpr uint64_t kEvens = 0x00FF00FF00FF00FFull;
+    const uint64_t rest = 256 - weight;
+    const uint64_t evens = (((a & kEvens) * weight + (b & kEvens) * rest) >> 8) & kEvens;
+    const uint64_t odds = (((a >> 8) & kEvens) * weight + ((b >> 8) & kEvens) * rest) & ~kEvens;
     return evens | odds;
 }
 

@@ -101,6 +101,21 @@ TEST(SharpScaler, SeamsMixTwoNeighboursByCoverage)
     EXPECT_EQ(row[5], 0u);
 }
 
+TEST(SharpScaler, PairsMixAsSinglePixelsDo)
+{
+    std::mt19937 random(9);
+    for (int step = 0; step < 10000; ++step) {
+        const uint32_t a[2] = {static_cast<uint32_t>(random()),
+                               step % 7 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random())};
+        const uint32_t b[2] = {static_cast<uint32_t>(random()), step % 5 == 0 ? 0u : static_cast<uint32_t>(random())};
+        const uint32_t weight = static_cast<uint32_t>(random() % 257);
+        const uint64_t mixed =
+            host::sdl::mixPixelPairs(a[0] | uint64_t{a[1]} << 32, b[0] | uint64_t{b[1]} << 32, weight);
+        ASSERT_EQ(static_cast<uint32_t>(mixed), host::sdl::mixPixels(a[0], b[0], weight));
+        ASSERT_EQ(static_cast<uint32_t>(mixed >> 32), host::sdl::mixPixels(a[1], b[1], weight));
+    }
+}
+
 TEST(SharpScaler, AWindowSmallerThanThePictureIsDrawnInsideItsOwnPixels)
 {
     // A tiling desktop may ignore the window's minimum size. Changes to source pixels that
@@ -218,6 +233,76 @@ TEST(FramePresenter, RedrawsOnlyWhatChangedAndEndsAsAWholeRedrawWould)
     scratch.setTarget(fresh.data(), pitch, rect, PixelLayout{});
     scratch.present(picture, changed);
     EXPECT_EQ(incremental, fresh);
+}
+
+pc::Picture randomPicture(int width, int height, unsigned seed)
+{
+    pc::Picture picture;
+    picture.width = width;
+    picture.height = height;
+    std::mt19937 random(seed);
+    for (int i = 0; i < 256; ++i) {
+        picture.palette.push_back(
+            pc::Rgb8{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random())});
+    }
+    picture.pixels.resize(static_cast<size_t>(width) * height);
+    for (auto& p : picture.pixels) {
+        p = static_cast<uint8_t>(random());
+    }
+    return picture;
+}
+
+std::vector<uint32_t> presentedFresh(const pc::Picture& picture, int pitch, const Rect& rect, size_t size)
+{
+    std::vector<uint32_t> fresh(size, 0);
+    FramePresenter scratch;
+    scratch.setTarget(fresh.data(), pitch, rect, PixelLayout{});
+    std::vector<Rect> changed;
+    scratch.present(picture, changed);
+    return fresh;
+}
+
+TEST(FramePresenter, ChangesFarApartInARowLeaveTheWindowBetweenThemAlone)
+{
+    // Two sprites at either end of a row: what lies between them is not drawn again (a mark
+    // put there stays), while what changed comes out as a whole redraw would.
+    const Rect rect{0, 0, 1280, 960};
+    std::vector<uint32_t> out(1280 * 960, 0);
+    FramePresenter presenter;
+    presenter.setTarget(out.data(), 1280, rect, PixelLayout{});
+    pc::Picture picture = randomPicture(320, 200, 7);
+    std::vector<Rect> changed;
+    presenter.present(picture, changed);
+    for (const int x : {10, 11, 20, 300}) {
+        picture.pixels[50 * 320 + x] = static_cast<uint8_t>(picture.pixels[50 * 320 + x] + 1);
+    }
+    constexpr uint32_t kMark = 0x12345678;
+    const size_t between = 242 * 1280 + 640;
+    out[between] = kMark;
+    changed.clear();
+    presenter.present(picture, changed);
+    EXPECT_EQ(out[between], kMark);
+    std::vector<uint32_t> fresh = presentedFresh(picture, 1280, rect, out.size());
+    fresh[between] = kMark;
+    EXPECT_EQ(out, fresh);
+}
+
+TEST(FramePresenter, APictureOfAnotherSizeIsDrawnWhole)
+{
+    // A new video mode whose pixels partly match the old ones' bytes still comes out whole.
+    const Rect rect{0, 0, 1280, 960};
+    std::vector<uint32_t> out(1280 * 960, 0);
+    FramePresenter presenter;
+    presenter.setTarget(out.data(), 1280, rect, PixelLayout{});
+    pc::Picture picture = randomPicture(320, 200, 8);
+    std::vector<Rect> changed;
+    presenter.present(picture, changed);
+    pc::Picture wider = picture;
+    wider.width = 640;
+    wider.pixels.resize(640 * 200);
+    std::copy(picture.pixels.begin(), picture.pixels.end(), wider.pixels.begin() + 32000);
+    presenter.present(wider, changed);
+    EXPECT_EQ(out, presentedFresh(wider, 1280, rect, out.size()));
 }
 
 TEST(FramePresenter, APaletteChangeRedrawsEverything)
