@@ -60,6 +60,7 @@ function analyse({ reads, motions }, since) {
     frameOf[i] = firstRead.length - 1;
   }
   const lastOfFrame = (i) => i + 1 >= reads.length || frameOf[i + 1] !== frameOf[i];
+  const readsOf = (frame) => (frame + 1 < firstRead.length ? firstRead[frame + 1] : reads.length) - firstRead[frame];
   let counted = 0;
   let inTime = 0;
   const lags = [];
@@ -77,8 +78,9 @@ function analyse({ reads, motions }, since) {
     while (next > 0 && reads[firstRead[next - 1]][2] >= at) next--;
     if (reads[firstRead[next]][2] < at) next++;
     // Where no frame begins soon after the motion the game is not in play (a life lost, a
-    // level's tune): those motions do not count.
-    if (next >= firstRead.length || reads[firstRead[next]][2] - at > kPlayingGapMs) continue;
+    // level's tune), nor where what follows is a lone read (a wait between lives reads now and
+    // then, a second apart): those motions do not count.
+    if (next >= firstRead.length || reads[firstRead[next]][2] - at > kPlayingGapMs || readsOf(next) < 2) continue;
     const seenFrame = frameOf[seenRead] + (lastOfFrame(seenRead) ? 1 : 0);
     if (seenFrame >= firstRead.length) continue;
     counted++;
