@@ -3,7 +3,10 @@
 // time (all its processes) at an idle menu, in play with the mouse and in a touch game on a
 // phone (mobile emulation). Beside the last, what this browser
 // spends on the least a page like ours can do: a canvas of the picture's size, shown as large,
-// of which a 16 x 16 square changes at every one of 60 frames a second.
+// of which a 16 x 16 square changes at every one of 60 frames a second; and on showing our own
+// pictures in play (recorded in the same run) with no program, in a few ways of putting them:
+// what a page that shows this game costs here at the least, so that the rest of ours is its
+// own (the program, its sound, its watch for game pads, the input).
 //
 //   node bench/web_page.js build/web build/web-tests/node_modules
 'use strict';
