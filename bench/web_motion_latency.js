@@ -7,7 +7,9 @@
 // begins when its first read runs. A motion reaches the game by its next frame when the
 // first frame that begins after the browser had the motion (the event's timeStamp) reads it,
 // at one of its reads before the last (the keyboard's, at the end of a frame). The lag is
-// from the motion to the beginning of the frame that reads it.
+// from the motion to the beginning of the frame that reads it. Each share is given twice:
+// from the event's time stamp, and from the moment the page's handler was handed the motion
+// (the page can act on nothing sooner).
 //
 //   node bench/web_motion_latency.js build/web build/web-tests/node_modules
 'use strict';
@@ -38,7 +40,7 @@ function listen() {
       heard.reads.push([pcMs, dueMs, performance.now()]);
     },
     taken(event, pcMs) {
-      if (kMotionKinds.includes(event.kind) && event.at !== undefined) heard.motions.push([event.at, pcMs]);
+      if (kMotionKinds.includes(event.kind) && event.at !== undefined) heard.motions.push([event.at, pcMs, event.handed]);
     },
   });
 }
@@ -48,8 +50,9 @@ function percentile(sorted, share) {
 }
 
 // From what the probe heard: the share of motions that reached the game by its next frame,
-// and the lags.
-function analyse({ reads, motions }) {
+// and the lags, counted from the motion's time stamp (since = 0) or from when the page's
+// handler was handed it (since = 2).
+function analyse({ reads, motions }, since) {
   const frameOf = new Array(reads.length);
   const firstRead = [];
   for (let i = 0; i < reads.length; i++) {
@@ -57,11 +60,14 @@ function analyse({ reads, motions }) {
     frameOf[i] = firstRead.length - 1;
   }
   const lastOfFrame = (i) => i + 1 >= reads.length || frameOf[i + 1] !== frameOf[i];
+  const readsOf = (frame) => (frame + 1 < firstRead.length ? firstRead[frame + 1] : reads.length) - firstRead[frame];
   let counted = 0;
   let inTime = 0;
   const lags = [];
   let read = 0;
-  for (const [at, takenPcMs] of motions) {
+  for (const motion of motions) {
+    const at = motion[since];
+    const takenPcMs = motion[1];
     // The read that sees the motion: one that the host took it in (its input is taken inside
     // the read's own time), or else the next.
     while (read < reads.length && reads[read][0] + kReadMs <= takenPcMs) read++;
@@ -72,8 +78,9 @@ function analyse({ reads, motions }) {
     while (next > 0 && reads[firstRead[next - 1]][2] >= at) next--;
     if (reads[firstRead[next]][2] < at) next++;
     // Where no frame begins soon after the motion the game is not in play (a life lost, a
-    // level's tune): those motions do not count.
-    if (next >= firstRead.length || reads[firstRead[next]][2] - at > kPlayingGapMs) continue;
+    // level's tune), nor where what follows is a lone read (a wait between lives reads now and
+    // then, a second apart): those motions do not count.
+    if (next >= firstRead.length || reads[firstRead[next]][2] - at > kPlayingGapMs || readsOf(next) < 2) continue;
     const seenFrame = frameOf[seenRead] + (lastOfFrame(seenRead) ? 1 : 0);
     if (seenFrame >= firstRead.length) continue;
     counted++;
@@ -90,15 +97,18 @@ async function playAndMove(page, move) {
     await move(i);
     await page.waitForTimeout(17 + Math.random() * 33);
   }
-  return analyse(await page.evaluate(() => window.heardInput));
+  return page.evaluate(() => window.heardInput);
 }
 
-function report(name, result, dispatched) {
-  const { counted, share, lags } = result;
-  console.log(`${name.padEnd(34)} ${(100 * share).toFixed(1).padStart(5)} % by the next frame   goal >= 99%   ` +
+function report(name, heard, dispatched) {
+  const line = (from, { counted, share, lags }) => console.log(`${name.padEnd(34)} ${from.padEnd(16)} ` +
+    `${(100 * share).toFixed(1).padStart(5)} % by the next frame   goal >= 99%   ` +
     `lag median ${percentile(lags, 0.5).toFixed(1)} ms, p90 ${percentile(lags, 0.9).toFixed(1)}, ` +
     `p99 ${percentile(lags, 0.99).toFixed(1)}, max ${lags.length ? lags[lags.length - 1].toFixed(1) : '-'}  ` +
     `(${counted} of ${dispatched} motions)`);
+  line('from its stamp', analyse(heard, 0));
+  // The page cannot act on a motion before the browser hands it over.
+  line('from the handler', analyse(heard, 2));
 }
 
 async function mouseGame(session, url) {

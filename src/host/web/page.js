@@ -30,7 +30,10 @@
   const encoder = new TextEncoder();
   let wake = null;
 
+  // Each event keeps when the page was handed it, for the benchmarks: the program cannot act
+  // on an event sooner.
   function push(event) {
+    event.handed = performance.now();
     queue.push(event);
     if (wake) wake();
   }
