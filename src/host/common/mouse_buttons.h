@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "pc/machine.h"
 
@@ -45,6 +46,22 @@ private:
     unsigned driverMask() const { return held_[0] | held_[1] | held_[2]; }
 
     std::array<unsigned, 3> held_{};
+};
+
+// Keeps a host's changes of the driver's buttons a mouse report apart: the host tells it of each
+// change, and holds a further one back while the last still stands.
+class ButtonPace {
+public:
+    // The buttons went down or up for the driver at PC time `nowUs`.
+    void changed(uint64_t nowUs) { steadyUntilUs_ = nowUs + MouseButtons::kReportUs; }
+    // The PC time until which the last change stands, if it is after `nowUs`.
+    std::optional<uint64_t> steadyUntilUs(uint64_t nowUs) const
+    {
+        return steadyUntilUs_ > nowUs ? std::optional<uint64_t>(steadyUntilUs_) : std::nullopt;
+    }
+
+private:
+    uint64_t steadyUntilUs_ = 0;
 };
 
 }  // namespace host

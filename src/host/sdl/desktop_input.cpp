@@ -44,7 +44,7 @@ TakenEvent DesktopInput::take(const SDL_Event& event, pc::Machine& machine, uint
 
 TakenEvent DesktopInput::buttonsChanged(bool changed, uint64_t nowUs)
 {
-    if (changed) buttonsSteadyUntilUs_ = nowUs + MouseButtons::kReportUs;
+    if (changed) buttonPace_.changed(nowUs);
     return {WindowKey::None, changed};
 }
 
@@ -62,7 +62,7 @@ bool DesktopInput::mayChangeButtons(const SDL_Event& event)
 
 std::optional<uint64_t> DesktopInput::buttonsSteadyUntilUs(uint64_t nowUs) const
 {
-    return buttonsSteadyUntilUs_ > nowUs ? std::optional<uint64_t>(buttonsSteadyUntilUs_) : std::nullopt;
+    return buttonPace_.steadyUntilUs(nowUs);
 }
 
 std::optional<uint64_t> DesktopInput::heldUntilUs(const SDL_Event& event, uint64_t nowUs) const

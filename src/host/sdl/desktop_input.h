@@ -44,7 +44,7 @@ private:
     MouseButtons mouseButtons_;
     PointerControl pointer_;
     GamepadInput pads_;
-    uint64_t buttonsSteadyUntilUs_ = 0;  // the PC time from which the buttons may change again
+    ButtonPace buttonPace_;
 };
 
 }  // namespace host::sdl

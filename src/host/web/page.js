@@ -265,8 +265,14 @@
     return isMotion(queue[0]);
   }
 
-  function nextEvent(heap32, heapF32, heapU8, at, pcMs, motionsOnly) {
-    if (motionsOnly && !isMotion(queue[0])) return 0;
+  // What the program takes, as host::web::PageTake: everything, only motions, or everything
+  // up to a change of the mouse's buttons, which waits its turn in the queue.
+  const kTakeMotions = 1, kTakeAllButButtons = 2;
+  const isButton = (event) => event !== undefined && (event.kind === kButtonDown || event.kind === kButtonUp);
+
+  function nextEvent(heap32, heapF32, heapU8, at, pcMs, take) {
+    if (take === kTakeMotions && !isMotion(queue[0])) return 0;
+    if (take === kTakeAllButButtons && isButton(queue[0])) return 0;
     const event = queue.shift();
     if (!event) return 0;
     if (probe) probe.taken(event, pcMs);

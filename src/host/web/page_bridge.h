@@ -50,6 +50,13 @@ struct PageEvent {
 };
 static_assert(sizeof(PageEvent) == 48);
 
+// Which of the waiting events web_next_event takes.
+enum class PageTake : int32_t {
+    All = 0,
+    Motions = 1,        // only PointerMotion and TouchMove
+    AllButButtons = 2,  // every event up to a ButtonDown or ButtonUp, which stays waiting
+};
+
 }  // namespace host::web
 
 extern "C" {
@@ -58,9 +65,9 @@ double web_now_ms();
 // Sleeps `ms` milliseconds, returning to the browser meanwhile; with `wakeOnInput` returns
 // early when an event arrives (at once if one is waiting).
 void web_sleep(double ms, int wakeOnInput);
-// Takes the oldest event into `event` at PC time `pcMs`; returns 0 when none is waiting (with
-// `motionsOnly`, also when the oldest is no PointerMotion or TouchMove).
-int web_next_event(host::web::PageEvent* event, double pcMs, int motionsOnly);
+// Takes the oldest event into `event` at PC time `pcMs`; returns 0 when none is waiting, or
+// when the oldest is not one that `take` (a host::web::PageTake) takes.
+int web_next_event(host::web::PageEvent* event, double pcMs, int take);
 // Whether the oldest event waiting is a PointerMotion or a TouchMove.
 int web_motion_waiting();
 // The program is about to read the mouse or the keyboard at PC time `pcMs`, due at page time

@@ -14,8 +14,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  web_next_event: function(event, pcMs, motionsOnly) {
-    return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event, pcMs, motionsOnly !== 0);
+  web_next_event: function(event, pcMs, take) {
+    return Module['page'].nextEvent(HEAP32, HEAPF32, HEAPU8, event, pcMs, take);
   },
 
   web_motion_waiting: function() {

@@ -105,7 +105,8 @@ void WebHost::pauseWhileAway(pc::Machine& machine, uint64_t nowUs)
         const int64_t sleepMs = messages_.msUntilChange(nowMs()).value_or(kLongestIdleUs / 1000);
         clock_.sleep(clock_.nowNs() + std::max<int64_t>(sleepMs, 1) * 1000000, true);
         PageEvent event;
-        while (pause_.paused() && web_next_event(&event, static_cast<double>(nowUs) / 1000.0, 0) != 0) {
+        while (pause_.paused() &&
+               web_next_event(&event, static_cast<double>(nowUs) / 1000.0, static_cast<int>(PageTake::All)) != 0) {
             switch (event.kind) {
             case PageEvent::LockChanged:
                 pointer_.captureChanged(machine, event.value != 0);
@@ -245,9 +246,22 @@ bool WebHost::handleWatching(const PageEvent& event)
 
 void WebHost::handleWaiting(pc::Machine& machine, uint64_t nowUs, bool motionsOnly)
 {
+    // The browser may hand over a click's press and release together, and the release would
+    // then come at the next deadline, which can be a read or two on (or at the same PC time,
+    // after a wait for input that slept through its deadline): a menu that asks its regions
+    // in turn would find the button up before it reached the region pressed.
+    PageTake take = PageTake::All;
+    if (motionsOnly) {
+        take = PageTake::Motions;
+    } else if (replay_ == nullptr && buttonPace_.steadyUntilUs(nowUs)) {
+        take = PageTake::AllButButtons;
+    }
     PageEvent event;
-    while (web_next_event(&event, static_cast<double>(nowUs) / 1000.0, motionsOnly ? 1 : 0) != 0) {
+    while (web_next_event(&event, static_cast<double>(nowUs) / 1000.0, static_cast<int>(take)) != 0) {
         if (replay_ != nullptr ? handleWatching(event) : handle(event, machine, nowUs)) {
+            if (event.kind == PageEvent::ButtonDown || event.kind == PageEvent::ButtonUp) {
+                buttonPace_.changed(nowUs);
+            }
             return;
         }
     }
@@ -283,6 +297,8 @@ uint64_t WebHost::sync(pc::Machine& machine, uint64_t nowUs)
     if (const auto repeat = keys_.nextRepeatUs(); repeat && *repeat > nowUs) {
         deadline = std::min(deadline, *repeat);
     }
+    // A change of the buttons kept back is taken as soon as it may be.
+    if (const auto steady = buttonPace_.steadyUntilUs(nowUs)) deadline = std::min(deadline, *steady);
     return deadline;
 }
 
@@ -343,7 +359,12 @@ uint64_t WebHost::idle(pc::Machine& machine, uint64_t nowUs, uint64_t deadlineUs
         until = std::clamp(nowUs + static_cast<uint64_t>(*change) * 1000 + 1000, nowUs, until);
     }
     if (const auto hint = keyWaitHintDueUs(machine); hint && *hint > nowUs) until = std::min(until, *hint);
-    clock_.sleep(schedule_.dueNs(until), true);
+    // A change of the buttons kept back waits at the head of the page's queue, where it would
+    // end the sleep at once: the sleep lasts until it may be taken, and what comes meanwhile
+    // waits that long too.
+    const auto steady = buttonPace_.steadyUntilUs(nowUs);
+    if (steady) until = std::min(until, *steady);
+    clock_.sleep(schedule_.dueNs(until), !steady);
     const uint64_t atUs = std::clamp(schedule_.pcNow(), nowUs, until);
     if (atUs > deadlineUs) schedule_.sleptTo(atUs);
     followCursor(machine);

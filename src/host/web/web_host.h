@@ -75,7 +75,8 @@ private:
     // effect before the next one.
     bool handle(const PageEvent& event, pc::Machine& machine, uint64_t nowUs);
     // Handles the events that are waiting, up to one that the program must see first (with
-    // `motionsOnly`, up to one that is no motion of the pointer or a finger).
+    // `motionsOnly`, up to one that is no motion of the pointer or a finger), or a change of
+    // the mouse's buttons that must wait until the one before has stood for a mouse report.
     void handleWaiting(pc::Machine& machine, uint64_t nowUs, bool motionsOnly = false);
     // An event while a recording is watched: only the page's own keys, and Esc.
     bool handleWatching(const PageEvent& event);
@@ -112,6 +113,7 @@ private:
     uint64_t deadlineAfterRead_ = 0;
     // The PC time at which the motions waiting at an input read were taken.
     std::optional<uint64_t> takenForReadUs_;
+    ButtonPace buttonPace_;  // the mouse's changes of the buttons
     pc::Recorder* recorder_ = nullptr;
     std::function<std::string()> gameState_;
     std::string recordingName_;  // the record key's file while it is written

@@ -724,6 +724,49 @@ async function main() {
       await tapToMenu(page);
     });
 
+    await test('a click whose press and release come to the page together stands a mouse report, and starts a game at Play', async () => {
+      // As a loaded browser hands them over: both waiting when the program, idle at its menu,
+      // wakes. The program counts as idle after a thousand reads with nothing new. The menu
+      // asks its regions in turn, one or two reads each, and sees a click only at the region
+      // pressed with the button still down.
+      const at = await browser.picturePoint(page, ...kPlay);
+      await page.evaluate(() => {
+        window.readsAtMenu = 0;
+        window.buttonsTakenAt = [];
+        Module.page.listen({
+          read: () => window.readsAtMenu++,
+          taken: (event, pcMs) => event.kind === 4 || event.kind === 5 ? window.buttonsTakenAt.push(pcMs) : 0,
+        });
+      });
+      await page.mouse.move(at.x, at.y);
+      await waitFor(page, 'the menu to wait for input', () => window.readsAtMenu > 1000);
+      await page.evaluate(({ x, y }) => {
+        const canvas = document.getElementById('screen');
+        canvas.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, clientX: x, clientY: y, button: 0 }));
+        canvas.dispatchEvent(new MouseEvent('mouseup', { bubbles: true, clientX: x, clientY: y, button: 0 }));
+      }, at);
+      await waitFor(page, 'the release to be taken', () => window.buttonsTakenAt.length === 2);
+      const [pressMs, releaseMs] = await page.evaluate(() => {
+        Module.page.listen(null);
+        return window.buttonsTakenAt;
+      });
+      // A mouse report, 22.5 ms, in the PC's whole microseconds.
+      const downUs = Math.round((releaseMs - pressMs) * 1000);
+      check(downUs >= 22500, `the button was down for ${downUs} us of PC time`);
+      // The game hides the arrow and wants the lock, which the browser may refuse a click it
+      // did not make.
+      await waitFor(page, 'a game after the click', () => !document.getElementById('stage').classList.contains('pointer-hidden') ||
+        document.pointerLockElement !== null);
+      await pcTimePasses(page, 300);
+      if (await page.evaluate(() => document.pointerLockElement !== null)) {
+        await page.evaluate(() => document.exitPointerLock());
+        await waitFor(page, 'the pause\'s notice with Esc', () => /Paused.*Esc/.test(document.getElementById('notice').textContent));
+      }
+      await page.keyboard.press('Escape');
+      await waitFor(page, 'the hint at the game\'s end', () => /tap the picture/.test(document.getElementById('message').textContent));
+      await tapToMenu(page);
+    });
+
     await test('the pictures and a key come while the mouse moves at every frame', async () => {
       // The page takes the motions at the game's reads, at deadlines of their own; the
       // deadlines that present the picture and take the keys must not be put off by them.
