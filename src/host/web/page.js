@@ -169,6 +169,7 @@
   }
 
   function wantPointerLock(want) {
+    followLock();
     lockWanted = want;
     stage.classList.toggle('pointer-hidden', !want || locked);
     if (want && !locked) takeLock();
@@ -176,8 +177,14 @@
     if (!want) showNotice('');
   }
 
-  document.addEventListener('pointerlockchange', () => {
-    locked = document.pointerLockElement === canvas;
+  // The document takes or lets go of the lock before its pointerlockchange comes, and a click
+  // or a motion can come between: each input first looks at the lock itself, so that the
+  // program hears of a change before the input that followed it (a press before the grant
+  // would be the click that takes the pointer back, and never fire).
+  function followLock() {
+    const now = document.pointerLockElement === canvas;
+    if (now === locked) return;
+    locked = now;
     // The browser grants a lock some time after it was asked for: a click that both asks for
     // it and answers the end of a game can take the program back to its menu first (or Esc at
     // the menu can end the program), which would then hold the pointer with its arrow hidden.
@@ -188,7 +195,8 @@
     }
     stage.classList.toggle('pointer-hidden', !lockWanted || locked);
     push({ kind: kLockChanged, value: locked ? 1 : 0 });
-  });
+  }
+  document.addEventListener('pointerlockchange', followLock);
   document.addEventListener('pointerlockerror', () => {
     if (lockWanted && !touching()) showNotice('Click the picture to play');
   });
@@ -198,6 +206,7 @@
   const kRawMotion = 'onpointerrawupdate' in window;
   document.addEventListener(kRawMotion ? 'pointerrawupdate' : 'mousemove', (event) => {
     if (kRawMotion && event.pointerType !== 'mouse') return;
+    followLock();
     const at = pointAt(event);
     push({ kind: kMotion, dx: event.movementX, dy: event.movementY, x: at.x, y: at.y, over: at.over, at: event.timeStamp });
   });
@@ -209,11 +218,13 @@
       fullscreenAtFirstClick = false;
       toggleFullscreen();
     }
+    followLock();
     if (lockWanted && !locked) takeLock();
     const at = pointAt(event);
     push({ kind: kButtonDown, value: event.button === 2 ? 1 : event.button === 1 ? 2 : event.button, x: at.x, y: at.y, over: at.over });
   });
   document.addEventListener('mouseup', (event) => {
+    followLock();
     const at = pointAt(event);
     push({ kind: kButtonUp, value: event.button === 2 ? 1 : event.button === 1 ? 2 : event.button, x: at.x, y: at.y, over: at.over });
   });
