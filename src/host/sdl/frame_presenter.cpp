@@ -58,13 +58,11 @@ void FramePresenter::present(const pc::Picture& picture, std::vector<Rect>& chan
     const std::vector<RowSpan>& changes = changes_.find(picture, whole_ || palette_ != shownPalette_);
 
     // What the target shows is the scaled source_ unless it is new or the picture's size changed.
-    const bool redoAll = whole_ || !scaler_.configuredFor(picture.width, picture.height, rect_.width, rect_.height);
+    const bool configured = scaler_.configuredFor(picture.width, picture.height, rect_.width, rect_.height);
     const auto width = static_cast<size_t>(picture.width);
     source_.resize(width * picture.height);
-    convertRuns(picture, changes, redoAll);
-    if (!scaler_.configuredFor(picture.width, picture.height, rect_.width, rect_.height)) {
-        scaler_.configure(picture.width, picture.height, rect_.width, rect_.height);
-    }
+    convertRuns(picture, changes, whole_ || !configured);
+    if (!configured) scaler_.configure(picture.width, picture.height, rect_.width, rect_.height);
     const size_t firstChanged = changed.size();
     scaler_.scale(source_.data(), runs_, target_ + static_cast<size_t>(rect_.y) * pitch_ + rect_.x, pitch_, changed);
     for (size_t i = firstChanged; i < changed.size(); ++i) {
